@@ -1,0 +1,37 @@
+// A thread that runs queued tasks one at a time, in the order they were queued. It sleeps
+// while the queue is empty.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tarvik::device {
+
+class SerialWorker {
+ public:
+  SerialWorker();
+  // Runs what is queued, then ends the thread.
+  ~SerialWorker();
+  SerialWorker(const SerialWorker&) = delete;
+  SerialWorker& operator=(const SerialWorker&) = delete;
+
+  void Post(std::function<void()> task);
+  // Waits until every task queued so far has run.
+  void Drain();
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> queue_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace tarvik::device
