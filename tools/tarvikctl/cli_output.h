@@ -1,0 +1,21 @@
+// Small output helpers shared by tarvikctl's subcommands.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarvik::ctl {
+
+// Exit codes: 0 success, 1 the operation failed, 2 wrong usage or no device library.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Lowercase hex, no separators.
+std::string Hex(std::span<const uint8_t> bytes);
+
+// Prints "tarvikctl: <reason>" on standard error and returns code.
+int Fail(int code, const std::string& reason);
+
+}  // namespace tarvik::ctl
