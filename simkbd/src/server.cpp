@@ -1,0 +1,344 @@
+#include "simkbd/server.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "simkbd/control.h"
+#include "simkbd/wire.h"
+
+namespace simkbd {
+namespace {
+
+constexpr int kBacklog = 16;
+constexpr std::size_t kMaxConnections = 64;
+// A peer that leaves this much unread is not reading at all; it is dropped rather than
+// letting the simulator's memory grow without bound.
+constexpr std::size_t kMaxPendingOutput = 1 << 20;
+
+bool MakeAddress(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// True when a live process accepts connections on the path.
+bool SomeoneAnswers(const std::string& path) {
+  sockaddr_un address;
+  if (!MakeAddress(path, address)) return false;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answered =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return answered;
+}
+
+int ListenOn(const std::string& path, std::string& error) {
+  sockaddr_un address;
+  if (!MakeAddress(path, address)) {
+    error = "socket path too long or empty: " + path;
+    return -1;
+  }
+  if (SomeoneAnswers(path)) {
+    error = "another simulated keyboard already answers on " + path;
+    return -1;
+  }
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0) {
+    // Only a dead socket is ours to clear away; any other file is someone's data.
+    if (!S_ISSOCK(info.st_mode)) {
+      error = path + " exists and is not a socket";
+      return -1;
+    }
+    unlink(path.c_str());
+  }
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(fd, kBacklog) != 0) {
+    error = "cannot listen on " + path + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+timespec Until(Clock::time_point at) {
+  const auto left = std::max(at - Clock::now(), Clock::duration::zero());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+}  // namespace
+
+Server::Server(std::string device_path, TraceWriter& trace)
+    : device_path_(std::move(device_path)),
+      control_path_(ControlSocketPath(device_path_)),
+      trace_(trace) {}
+
+Server::~Server() {
+  CloseAll();
+  if (device_listener_ >= 0) {
+    close(device_listener_);
+    unlink(device_path_.c_str());
+  }
+  if (control_listener_ >= 0) {
+    close(control_listener_);
+    unlink(control_path_.c_str());
+  }
+}
+
+bool Server::Listen(std::string& error) {
+  device_listener_ = ListenOn(device_path_, error);
+  if (device_listener_ < 0) return false;
+  control_listener_ = ListenOn(control_path_, error);
+  return control_listener_ >= 0;
+}
+
+void Server::Run(SimKeyboard& keyboard, int stop_fd) {
+  keyboard_ = &keyboard;
+  std::vector<pollfd> fds;
+  std::vector<ConnectionId> ids;
+  for (;;) {
+    DeliverDue();
+    // Peers found dead while writing are closed here, away from any loop over them.
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      const ConnectionId id = it->first;
+      const bool done = it->second.fd < 0 || (it->second.closing && it->second.out.empty());
+      ++it;
+      if (done) Close(id);
+    }
+
+    fds.assign(
+        {{stop_fd, POLLIN, 0}, {device_listener_, POLLIN, 0}, {control_listener_, POLLIN, 0}});
+    ids.assign(3, 0);
+    for (const auto& [id, connection] : connections_) {
+      const short events = static_cast<short>((connection.closing ? 0 : POLLIN) |
+                                              (connection.out.empty() ? 0 : POLLOUT));
+      fds.push_back({connection.fd, events, 0});
+      ids.push_back(id);
+    }
+    timespec timeout{};
+    const timespec* wait = nullptr;
+    if (!scheduled_.empty()) {
+      timeout = Until(scheduled_.top().at);
+      wait = &timeout;
+    }
+    if (ppoll(fds.data(), fds.size(), wait, nullptr) < 0) {
+      if (errno == EINTR) continue;
+      std::perror("tarvik-simkbd: ppoll");
+      return;
+    }
+    if (fds[0].revents != 0) return;
+    if (fds[1].revents & POLLIN) Accept(device_listener_, false);
+    if (fds[2].revents & POLLIN) Accept(control_listener_, true);
+    for (std::size_t i = 3; i < fds.size(); ++i) {
+      if (fds[i].revents == 0 || !connections_.contains(ids[i])) continue;
+      if (fds[i].revents & POLLOUT) Flush(ids[i]);
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(ids[i]);
+    }
+  }
+}
+
+void Server::Accept(int listen_fd, bool control) {
+  for (;;) {
+    const int fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (connections_.size() >= kMaxConnections) {
+      close(fd);
+      continue;
+    }
+    const ConnectionId id = next_id_++;
+    Connection& connection = connections_[id];
+    connection.fd = fd;
+    connection.control = control;
+    if (!control) {
+      const uint16_t vendor = tarvik::device::kVendorId;
+      const uint16_t product = tarvik::device::kProductId;
+      const uint8_t hello[] = {static_cast<uint8_t>(vendor), static_cast<uint8_t>(vendor >> 8),
+                               static_cast<uint8_t>(product), static_cast<uint8_t>(product >> 8),
+                               static_cast<uint8_t>(keyboard_->present() ? 1 : 0)};
+      QueueWire(id, static_cast<uint8_t>(WireType::kHello), {0, 0}, hello);
+    }
+  }
+}
+
+void Server::ReadFrom(ConnectionId id) {
+  uint8_t buffer[4096];
+  for (;;) {
+    Connection& connection = connections_.at(id);
+    if (connection.fd < 0 || connection.closing) return;
+    const ssize_t n = read(connection.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      // The peer is gone (or broken); whatever half message it left is forgotten.
+      Close(id);
+      return;
+    }
+    connection.in.insert(connection.in.end(), buffer, buffer + n);
+    if (connection.control) {
+      HandleControlInput(id);
+    } else {
+      HandleDeviceInput(id);
+    }
+    if (!connections_.contains(id)) return;
+  }
+}
+
+void Server::HandleDeviceInput(ConnectionId id) {
+  const Clock::time_point arrived = Clock::now();
+  std::vector<uint8_t> in = std::move(connections_.at(id).in);
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t left = in.size() - at;
+    if (left == 0) break;
+    // The stream cannot be resynchronised after a bad header: drop the connection.
+    if (in[at] != kMagic || (left >= 2 && !IsKnownWireType(in[at + 1])) ||
+        (left >= kHeaderSize && in[at + 6] > kMaxPayload)) {
+      Close(id);
+      return;
+    }
+    if (left < kHeaderSize || left < kHeaderSize + in[at + 6]) break;  // wait for the rest
+    const auto type = static_cast<WireType>(in[at + 1]);
+    const Collection collection{static_cast<uint16_t>(in[at + 2] | in[at + 3] << 8),
+                                static_cast<uint16_t>(in[at + 4] | in[at + 5] << 8)};
+    const std::span<const uint8_t> payload(in.data() + at + kHeaderSize, in[at + 6]);
+    at += kHeaderSize + payload.size();
+    // Hello, presence and input messages only ever travel to the host; ignore them here.
+    if (type != WireType::kOutput) continue;
+    trace_.Write(TraceDirection::kToKeyboard, payload);
+    keyboard_->OnOutputReport(id, collection, payload, arrived);
+    if (!connections_.contains(id)) return;
+  }
+  in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
+  connections_.at(id).in = std::move(in);
+}
+
+void Server::HandleControlInput(ConnectionId id) {
+  for (;;) {
+    Connection& connection = connections_.at(id);
+    auto& in = connection.in;
+    const auto newline = std::find(in.begin(), in.end(), '\n');
+    if (newline == in.end()) {
+      if (connection.skipping_line) {
+        in.clear();
+      } else if (in.size() > kMaxControlLine) {
+        in.clear();
+        connection.skipping_line = true;
+        Queue(id, "error line too long\n", 20);
+      }
+      return;
+    }
+    std::string line(in.begin(), newline);
+    in.erase(in.begin(), newline + 1);
+    if (connection.skipping_line) {
+      connection.skipping_line = false;  // the end of a line already answered
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string reply = RunControlCommand(*keyboard_, line) + "\n";
+    Queue(id, reply.data(), reply.size());
+    if (!connections_.contains(id)) return;
+  }
+}
+
+void Server::SendReport(ConnectionId to, Collection collection, std::vector<uint8_t> report,
+                        Clock::time_point at) {
+  scheduled_.push(Scheduled{at, next_sequence_++, to, collection, std::move(report)});
+}
+
+void Server::SendPresence(bool present) {
+  if (!present) scheduled_ = {};
+  const uint8_t payload[] = {static_cast<uint8_t>(present ? 1 : 0)};
+  for (auto& [id, connection] : connections_) {
+    if (!connection.control)
+      QueueWire(id, static_cast<uint8_t>(WireType::kPresence), {0, 0}, payload);
+  }
+}
+
+void Server::DeliverDue() {
+  const Clock::time_point now = Clock::now();
+  while (!scheduled_.empty() && scheduled_.top().at <= now) {
+    const Scheduled& item = scheduled_.top();
+    trace_.Write(TraceDirection::kFromKeyboard, item.report);
+    for (auto& [id, connection] : connections_) {
+      if (connection.control || (item.to != kEveryConnection && item.to != id)) continue;
+      QueueWire(id, static_cast<uint8_t>(WireType::kInput), item.collection, item.report);
+    }
+    scheduled_.pop();
+  }
+}
+
+void Server::QueueWire(ConnectionId id, uint8_t type, Collection collection,
+                       std::span<const uint8_t> payload) {
+  uint8_t message[kHeaderSize + kMaxPayload];
+  const std::size_t size = std::min(payload.size(), kMaxPayload);
+  message[0] = kMagic;
+  message[1] = type;
+  message[2] = static_cast<uint8_t>(collection.usage_page);
+  message[3] = static_cast<uint8_t>(collection.usage_page >> 8);
+  message[4] = static_cast<uint8_t>(collection.usage);
+  message[5] = static_cast<uint8_t>(collection.usage >> 8);
+  message[6] = static_cast<uint8_t>(size);
+  std::copy_n(payload.begin(), size, message + kHeaderSize);
+  Queue(id, message, kHeaderSize + size);
+}
+
+void Server::Queue(ConnectionId id, const void* data, std::size_t size) {
+  Connection& connection = connections_.at(id);
+  if (connection.fd < 0) return;
+  connection.out.append(static_cast<const char*>(data), size);
+  Flush(id);
+}
+
+void Server::Flush(ConnectionId id) {
+  Connection& connection = connections_.at(id);
+  while (connection.fd >= 0 && !connection.out.empty()) {
+    const ssize_t n = send(connection.fd, connection.out.data(), connection.out.size(),
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n <= 0) {
+      connection.out.clear();
+      connection.closing = true;  // closed by the event loop
+      return;
+    }
+    connection.out.erase(0, static_cast<std::size_t>(n));
+  }
+  if (connection.out.size() > kMaxPendingOutput) {
+    connection.out.clear();
+    connection.closing = true;
+  }
+}
+
+void Server::Close(ConnectionId id) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  const bool device = !it->second.control;
+  if (it->second.fd >= 0) close(it->second.fd);
+  connections_.erase(it);
+  if (device && keyboard_ != nullptr) keyboard_->OnConnectionClosed();
+}
+
+void Server::CloseAll() {
+  for (auto& [id, connection] : connections_) {
+    if (connection.fd >= 0) close(connection.fd);
+  }
+  connections_.clear();
+}
+
+}  // namespace simkbd
