@@ -1,0 +1,55 @@
+// The one thread on which callbacks run: notifications are queued and delivered in order.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "quellin/quellin.h"
+
+namespace quellin {
+
+struct PendingNotification {
+  uint32_t registration = 0;
+  QuellinCallback callback = nullptr;
+  uint32_t tag = 0;
+  uint32_t kind = QUELLIN_KIND_DATA;
+  uint32_t count = 0;           // kind 0: matching devices now present
+  std::vector<uint8_t> report;  // kind 1: the received report
+};
+
+// True on the callback thread of any running library.
+bool OnAnyCallbackThread();
+
+class Dispatcher {
+ public:
+  // still_registered is asked right before each delivery, so that a cancellation also stops
+  // notifications that were already queued.
+  explicit Dispatcher(std::function<bool(uint32_t)> still_registered);
+  ~Dispatcher();
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+
+  void Start();
+  // Drops what is still queued and joins the thread; waits for a running callback to return.
+  void Stop();
+  void Post(PendingNotification notification);
+  bool OnDispatcherThread() const;
+
+ private:
+  void Run();
+  void Deliver(const PendingNotification& pending);
+
+  std::function<bool(uint32_t)> still_registered_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<PendingNotification> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace quellin
