@@ -8,11 +8,14 @@ namespace tarvik::testing {
 
 ScriptedLibrary::ScriptedLibrary() = default;
 ScriptedLibrary::~ScriptedLibrary() {
-  while (delayed_in_flight_.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (delayed_in_flight_.load() > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   callbacks_.Drain();
 }
 
-int ScriptedLibrary::DeviceCount(device::Collection) { return present_.load(); }
+int ScriptedLibrary::DeviceCount(device::Collection) {
+  return present_.load();
+}
 
 int ScriptedLibrary::WriteOne(device::Collection, std::span<const uint8_t> report) {
   if (refuse_writes_.load() || present_.load() == 0) return 0;

@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
   const tarvik::ctl::Args args(argv + 2, argv + argc);
   if (command == "info") return tarvik::ctl::RunInfo(args);
   if (command == "sim") return tarvik::ctl::RunSim(args);
-  return tarvik::ctl::Fail(tarvik::ctl::kExitUsage, "unknown command '" + command + "' (try --help)");
+  return tarvik::ctl::Fail(tarvik::ctl::kExitUsage,
+                           "unknown command '" + command + "' (try --help)");
 }

@@ -12,11 +12,12 @@
 namespace tarvik::ctl {
 
 int RunSim(const Args& args) {
-  static const std::set<std::string> kCommands = {"plug",    "unplug", "gbank", "notify",
+  static const std::set<std::string> kCommands = {"plug",    "unplug", "gbank",  "notify",
                                                   "latency", "fault",  "status", "dump"};
   if (args.empty() || kCommands.count(args[0]) == 0) {
-    return Fail(kExitUsage, "sim: expected one of plug, unplug, gbank, notify, latency, fault, "
-                            "status, dump");
+    return Fail(kExitUsage,
+                "sim: expected one of plug, unplug, gbank, notify, latency, fault, "
+                "status, dump");
   }
   std::string line;
   for (const std::string& arg : args) {
