@@ -21,8 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Reconnecting never tries more often than this. After the socket file appears (or the link
-// drops) a few timed tries cover the gap between the simulator's bind and listen; after that
-// only a change in the socket's folder wakes the thread.
+// drops) a few timed tries follow; after that only a change in the socket's folder wakes the
+// thread.
 constexpr int kRetryIntervalMs = 500;
 constexpr int kTimedRetries = 10;
 constexpr int kHelloTimeoutMs = 1000;
@@ -209,8 +209,11 @@ bool SimBackend::SocketEventSeen() {
 
 void SimBackend::RunDisconnected() {
   WatchFolder();
-  // Without a folder watch (no folder yet, no inotify) fall back to a slow retry.
-  const bool timed = retries_left_ > 0 || inotify_ < 0;
+  // Without a folder watch (no folder yet, no inotify) fall back to a slow retry. Timed tries
+  // are only worth it while the socket file is there: a simulator between bind and listen,
+  // or one that dropped us and still listens.
+  const bool timed =
+      inotify_ < 0 || (retries_left_ > 0 && std::filesystem::exists(std::filesystem::path(path_)));
   pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
   const int ready = ::poll(fds, 2, timed ? kRetryIntervalMs : -1);
   if (stopping_ || fds[1].revents != 0) return;
