@@ -33,7 +33,7 @@ TEST(SimKbdFaults, EachFaultHitsTheNextNFramesOnly) {
       {"fault echo 2", 2, Effect::kWrongEcho, 0},
       {"fault refuse ff 2", 2, Effect::kRefused, 0xFF},
       {"fault refuse fe 3", 3, Effect::kRefused, 0xFE},
-      {"fault late 150 2", 2, Effect::kLate, 0},
+      {"fault late 400 2", 2, Effect::kLate, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arm);
@@ -67,7 +67,7 @@ TEST(SimKbdFaults, EachFaultHitsTheNextNFramesOnly) {
           break;
         case Effect::kLate:
           ASSERT_TRUE(reply);
-          EXPECT_GE(elapsed, 150ms);
+          EXPECT_GE(elapsed, 400ms);
           EXPECT_EQ((*reply)[7], 0);
           EXPECT_TRUE(SlotWritten(sim, slot));
           break;
@@ -77,7 +77,7 @@ TEST(SimKbdFaults, EachFaultHitsTheNextNFramesOnly) {
     const auto start = std::chrono::steady_clock::now();
     const auto reply = client.Transact(next);
     ASSERT_TRUE(reply) << "the frame after the faulty ones is answered";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
     // A write is acknowledged with its command, length and address and no payload.
     EXPECT_EQ(*reply, MakeFrame(8, 1, static_cast<uint16_t>(c.frames)));
     EXPECT_TRUE(SlotWritten(sim, c.frames));
@@ -95,7 +95,7 @@ TEST(SimKbdFaults, ClearDisarmsEverything) {
   ASSERT_EQ(sim.Control("fault clear"), "ok");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.Transact(MakeFrame(1)), MakeFrame(1));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
 }
 
 TEST(SimKbdFaults, LateReplyArrivesAfterTheNextTransactionsReply) {

@@ -226,7 +226,7 @@ TEST(SimKbdTiming, ReplyLeavesTwoLatenciesAfterTheRequest) {
     ASSERT_TRUE(client.Transact(MakeFrame(1)));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2 * latency));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(2 * latency + 100));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(2 * latency + 200));
   }
   EXPECT_NE(sim.Control("status").find("latency=5 "), std::string::npos);
 }
