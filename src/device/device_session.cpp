@@ -73,7 +73,7 @@ void DeviceSession::OnNotification(const Notification& notification) {
       event_worker_.Post([this] { ToggleGBank(); });
       break;
     case kCodeLightingChanged:
-      sink_.StartTimer(kTimerLightingReread, 0);
+      event_worker_.Post([this] { sink_.StartTimer(kTimerLightingReread, 0); });
       break;
     case kCodeMacroPlaying:
       event_worker_.Post([this] { sink_.SetTrayIcon(kIconMacroPlaying); });

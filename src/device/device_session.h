@@ -5,7 +5,7 @@
 //
 // Threads: notifications arrive on the library's thread, which only copies replies and
 // queues work, so it never waits for the user-interface thread. Attach work runs on one
-// worker, one count at a time in arrival order; the G bank toggle and tray-icon changes run
+// worker, one count at a time in arrival order; the actions on the keyboard's own reports run
 // on a second worker in arrival order.
 #pragma once
 
