@@ -33,12 +33,13 @@ void SimKeyboard::OnOutputReport(ConnectionId from, Collection collection,
 
 void SimKeyboard::HandleCommandFrame(ConnectionId from, std::span<const uint8_t> report,
                                      Clock::time_point arrived) {
+  // Too short to carry a command: not a request, so no reply and no fault is spent on it.
+  if (report.size() < kMinCommandReport) return;
   const FrameFate fate = faults_.Next();
   if (fate.disconnect) {
     Unplug();
     return;
   }
-  if (report.size() < kMinCommandReport) return;  // nothing there to answer to
 
   Frame reply;
   if (fate.refusal) {
