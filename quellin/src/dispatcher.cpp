@@ -1,5 +1,7 @@
 #include "dispatcher.h"
 
+#include <pthread.h>
+
 #include <utility>
 
 namespace quellin {
@@ -50,6 +52,7 @@ bool Dispatcher::OnDispatcherThread() const {
 
 void Dispatcher::Run() {
   t_callback_thread = true;
+  pthread_setname_np(pthread_self(), "quellin-events");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <hidapi.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -209,6 +210,7 @@ void HidBackend::ReadNode(const std::string& node, Reader& reader) {
 }
 
 void HidBackend::Run() {
+  pthread_setname_np(pthread_self(), "quellin-hid");
   while (!stopping_) {
     SyncReaders();
     std::vector<pollfd> fds{{wake_read_, POLLIN, 0}};

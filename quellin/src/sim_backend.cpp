@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -148,6 +149,7 @@ void SimBackend::Publish() {
 }
 
 void SimBackend::Run() {
+  pthread_setname_np(pthread_self(), "quellin-sim");
   while (!stopping_) {
     int fd;
     {

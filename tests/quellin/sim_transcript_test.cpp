@@ -438,13 +438,23 @@ TEST_F(SimTranscript, TraceFileHasOneLinePerReport) {
   EXPECT_EQ(lines, (std::vector<std::string>{"> 04 01 ab", "< ff 02"}));
 }
 
-// The sum of voluntary context switches of this process's threads other than the caller.
-long OtherThreadsWakeUps() {
-  long total = 0;
-  const std::string self = std::to_string(gettid());
+// The library's threads, by the names it gives them.
+std::set<std::string> LibraryThreads() {
+  std::set<std::string> ids;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == self) continue;
-    std::ifstream status(task.path() / "status");
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("quellin-", 0) == 0) ids.insert(task.path().filename());
+  }
+  return ids;
+}
+
+// The sum of voluntary context switches of the threads in ids.
+long WakeUps(const std::set<std::string>& ids) {
+  long total = 0;
+  for (const std::string& id : ids) {
+    std::ifstream status("/proc/self/task/" + id + "/status");
     for (std::string line; std::getline(status, line);) {
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
     }
@@ -464,9 +474,11 @@ TEST_F(SimTranscript, AnIdleLibraryDoesNotWakeUp) {
     }
     Api().Register(kCommandChannel, Recorder::First, kCtrl);
     std::this_thread::sleep_for(100ms);
-    const long before = OtherThreadsWakeUps();
+    const std::set<std::string> library_threads = LibraryThreads();
+    EXPECT_EQ(library_threads.size(), 2u) << "the callback thread and the backend's thread";
+    const long before = WakeUps(library_threads);
     std::this_thread::sleep_for(1500ms);
-    EXPECT_LE(OtherThreadsWakeUps() - before, 1);
+    EXPECT_LE(WakeUps(library_threads) - before, 1);
     Api().End();
   }
 }
