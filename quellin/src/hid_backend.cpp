@@ -74,12 +74,15 @@ bool HidBackend::Start(BackendEvents* events) {
 }
 
 void HidBackend::Stop() {
-  if (!thread_.joinable()) return;
-  stopping_ = true;
-  Wake();
-  thread_.join();
-  for (auto& [node, reader] : readers_)
-    ::close(reader.fd);
+  if (thread_.joinable()) {
+    stopping_ = true;
+    Wake();
+    thread_.join();
+  }
+  // Also after a failed start, and for handles a late caller opened after the thread ended.
+  for (auto& [node, reader] : readers_) {
+    if (reader.fd >= 0) ::close(reader.fd);
+  }
   readers_.clear();
   {
     std::lock_guard lock(handles_mutex_);
@@ -87,8 +90,8 @@ void HidBackend::Stop() {
       hid_close(handle);
     handles_.clear();
   }
-  ::close(wake_read_);
-  ::close(wake_write_);
+  if (wake_read_ >= 0) ::close(wake_read_);
+  if (wake_write_ >= 0) ::close(wake_write_);
   wake_read_ = wake_write_ = -1;
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "quellin_api.h"
+#include "thread_activity.h"
 
 namespace quellin::testing {
 namespace {
@@ -65,6 +69,13 @@ TEST(QuellinExports, HidBackendStartsWithoutAKeyboard) {
                 kCommandChannel, [](const QuellinNotification*) { return 1; }, 1),
             0u);
   EXPECT_EQ(api.WriteOne(kCommandChannel, std::vector<uint8_t>(64, 4)), 0);
+  // Hot-plug comes from the udev monitor, so waiting costs nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto threads = LibraryThreads();
+  EXPECT_EQ(threads.size(), 2u);
+  const long before = WakeUps(threads);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_LE(WakeUps(threads) - before, 1);
   EXPECT_EQ(api.End(), 1);
 }
 

@@ -20,6 +20,7 @@
 #include "fake_keyboard.h"
 #include "notification_recorder.h"
 #include "quellin_api.h"
+#include "thread_activity.h"
 
 namespace quellin::testing {
 namespace {
@@ -436,30 +437,6 @@ TEST_F(SimTranscript, TraceFileHasOneLinePerReport) {
   for (std::string line; std::getline(file, line);)
     lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"> 04 01 ab", "< ff 02"}));
-}
-
-// The library's threads, by the names it gives them.
-std::set<std::string> LibraryThreads() {
-  std::set<std::string> ids;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name.rfind("quellin-", 0) == 0) ids.insert(task.path().filename());
-  }
-  return ids;
-}
-
-// The sum of voluntary context switches of the threads in ids.
-long WakeUps(const std::set<std::string>& ids) {
-  long total = 0;
-  for (const std::string& id : ids) {
-    std::ifstream status("/proc/self/task/" + id + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
-    }
-  }
-  return total;
 }
 
 TEST_F(SimTranscript, AnIdleLibraryDoesNotWakeUp) {
