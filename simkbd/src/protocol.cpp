@@ -17,19 +17,6 @@ bool Fits(Window window, std::size_t area_size) {
 
 }  // namespace
 
-uint16_t FrameChecksum(std::span<const uint8_t, kFrameBytes> frame) {
-  uint16_t sum = 0;
-  for (std::size_t i = 3; i < kFrameBytes; ++i)
-    sum = static_cast<uint16_t>(sum + frame[i]);
-  return sum;
-}
-
-void SealFrame(Frame& frame) {
-  const uint16_t sum = FrameChecksum(frame);
-  frame[1] = static_cast<uint8_t>(sum);
-  frame[2] = static_cast<uint8_t>(sum >> 8);
-}
-
 Frame StatusReply(std::span<const uint8_t> request, uint8_t status) {
   Frame reply{};
   reply[0] = kCommandReportId;

@@ -26,10 +26,14 @@ void Frame::SetPayload(std::span<const uint8_t> payload) {
   std::copy_n(payload.begin(), n, bytes_.begin() + kPayloadOffset);
 }
 
+void SealChecksum(FrameBytes& frame) {
+  const uint16_t sum = FrameChecksum(frame);
+  frame[kOffsetChecksum] = static_cast<uint8_t>(sum);
+  frame[kOffsetChecksum + 1] = static_cast<uint8_t>(sum >> 8);
+}
+
 const FrameBytes& Frame::Seal() {
-  const uint16_t sum = FrameChecksum(bytes_);
-  bytes_[kOffsetChecksum] = static_cast<uint8_t>(sum);
-  bytes_[kOffsetChecksum + 1] = static_cast<uint8_t>(sum >> 8);
+  SealChecksum(bytes_);
   return bytes_;
 }
 

@@ -51,6 +51,8 @@ using FrameBytes = std::array<uint8_t, kFrameSize>;
 
 // Sum of bytes 3..63, kept to 16 bits.
 uint16_t FrameChecksum(std::span<const uint8_t, kFrameSize> frame);
+// Stores the checksum in bytes 1..2; call after every other byte is final.
+void SealChecksum(FrameBytes& frame);
 
 class Frame {
  public:

@@ -103,9 +103,7 @@ FrameBytes EchoReply(const FrameBytes& request, std::span<const uint8_t> payload
   reply[device::kOffsetStatus] = status;
   std::copy_n(payload.begin(), std::min(payload.size(), device::kMaxPayload),
               reply.begin() + device::kPayloadOffset);
-  const uint16_t sum = device::FrameChecksum(reply);
-  reply[1] = static_cast<uint8_t>(sum);
-  reply[2] = static_cast<uint8_t>(sum >> 8);
+  device::SealChecksum(reply);
   return reply;
 }
 

@@ -9,39 +9,27 @@
 #include <cstdint>
 #include <span>
 
+#include "device/frame.h"
 #include "simkbd/memory.h"
 
 namespace simkbd {
 
-inline constexpr std::size_t kFrameBytes = 64;
-inline constexpr std::size_t kFramePayloadOffset = 8;
-inline constexpr std::size_t kFramePayloadBytes = kFrameBytes - kFramePayloadOffset;  // 56
-inline constexpr uint8_t kCommandReportId = 4;
+// The frame's layout and command numbers are the keyboard's own facts, shared with the host;
+// what the keyboard does with a frame is decided here alone.
+inline constexpr std::size_t kFrameBytes = tarvik::device::kFrameSize;
+inline constexpr std::size_t kFramePayloadOffset = tarvik::device::kPayloadOffset;
+inline constexpr std::size_t kFramePayloadBytes = tarvik::device::kMaxPayload;  // 56
+inline constexpr uint8_t kCommandReportId = tarvik::device::kReportId;
 inline constexpr uint8_t kStatusOk = 0x00;
-inline constexpr uint8_t kStatusRefused = 0xFF;
-inline constexpr uint8_t kStatusBadChecksum = 0xFE;
+inline constexpr uint8_t kStatusRefused = tarvik::device::kStatusRefused;
+inline constexpr uint8_t kStatusBadChecksum = tarvik::device::kStatusBadChecksum;
 
-enum class Command : uint8_t {
-  kBeginTransfer = 1,
-  kEndTransfer = 2,
-  kReadConfigBlock = 3,
-  kWriteConfigBlock = 4,
-  kReadParams = 5,
-  kWriteParams = 6,
-  kReadKeyTable = 7,
-  kWriteKeyTable = 8,
-  kReadMacroArea = 9,
-  kWriteMacroArea = 10,
-  kReadDefaultLayout = 15,
-  kWriteColours = 17,
-};
-
-using Frame = std::array<uint8_t, kFrameBytes>;
-
-// Sum of bytes 3..63 kept to 16 bits.
-uint16_t FrameChecksum(std::span<const uint8_t, kFrameBytes> frame);
-// Stores the checksum in bytes 1..2; call after every other byte is final.
-void SealFrame(Frame& frame);
+using tarvik::device::Command;
+using tarvik::device::FrameChecksum;
+using Frame = tarvik::device::FrameBytes;
+inline void SealFrame(Frame& frame) {
+  tarvik::device::SealChecksum(frame);
+}
 
 // A reply carrying only a status: command, length and address copied from whatever of the
 // request is there, report id 4, checksum set.
