@@ -47,6 +47,11 @@ Usage ProcessUsage() {
   return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_nvcsw};
 }
 
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
 constexpr std::size_t kPieces = 300;
 constexpr std::size_t kPieceBytes = 56;
 
@@ -82,25 +87,39 @@ int main() {
 
   std::vector<uint8_t> area(kPieces * kPieceBytes);
   std::iota(area.begin(), area.end(), uint8_t{0});
+  // As the program writes: one group, the pieces timed one by one.
+  constexpr int kRuns = 7;
   std::vector<double> runs;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    if (commands.WriteMacroArea(area) != kOk) {
+  std::vector<double> frames;
+  for (int run = 0; run < kRuns; ++run) {
+    if (commands.BeginTransfer() != kOk) return 1;
+    const auto start = Clock::now();
+    auto last = start;
+    const int result = commands.WriteMacroArea(area, [&](std::size_t, std::size_t) {
+      const auto now = Clock::now();
+      frames.push_back(Ms(now - last));
+      last = now;
+    });
+    runs.push_back(Ms(Clock::now() - start));
+    if (result != kOk || commands.EndTransfer() != kOk) {
       std::fprintf(stderr, "the write failed\n");
       return 1;
     }
-    runs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
   }
   std::sort(runs.begin(), runs.end());
+  std::sort(frames.begin(), frames.end());
   const double median = runs[runs.size() / 2];
   const double floor_ms = kPieces * 2.0;
+  const auto frame_at = [&](double q) {
+    return frames[static_cast<std::size_t>(q * static_cast<double>(frames.size() - 1))];
+  };
   std::printf(
-      "write of %zu pieces at 1 ms per direction: median %.1f ms of 5 (best %.1f, worst "
-      "%.1f); floor %.0f ms; ratio %.3f; %.0f frames/s\n",
-      kPieces, median, runs.front(), runs.back(), floor_ms, median / floor_ms,
-      kPieces / (median / 1000.0));
+      "write of %zu pieces at 1 ms per direction, %d runs: median %.1f ms (best %.1f, "
+      "worst %.1f); floor %.0f ms; ratio %.3f (best %.3f); %.0f frames/s\n",
+      kPieces, kRuns, median, runs.front(), runs.back(), floor_ms, median / floor_ms,
+      runs.front() / floor_ms, static_cast<double>(kPieces) / (median / 1000.0));
+  std::printf("one frame: median %.3f ms (ratio %.3f to 2 ms), p90 %.3f, p99 %.3f, max %.3f\n",
+              frame_at(0.5), frame_at(0.5) / 2.0, frame_at(0.9), frame_at(0.99), frames.back());
 
   const Usage before = ProcessUsage();
   std::this_thread::sleep_for(10s);

@@ -1,6 +1,7 @@
 // tarvik-simkbd: a keyboard in a process. Running is plugged in; its memory file is its
 // flash. See wire.h for the sockets and the control commands.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+
+  // Replies leave on a timer; the default 50 us of timer slack would add to every frame's
+  // latency, which a real interrupt endpoint does not have.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
   // Stop requests arrive through a descriptor the event loop waits on; blocked before any
   // thread starts so that no other thread takes them.
