@@ -70,11 +70,9 @@ TEST_F(WithSimulator, CommandFrameGetsItsReplyThroughTheCallback) {
 TEST_F(WithSimulator, WrongCheckValueSendsNothingToTheKeyboard) {
   const std::vector<uint8_t> frame = ReadConfigFrame();
   const uint32_t check = CheckValue(kCommandChannel, nullptr, 0, frame);
-  EXPECT_EQ(Api().RequestWriteOne(&kCommandChannel, nullptr, 0, frame.data(), 64, check + 1,
-                                  nullptr),
-            0);
-  EXPECT_NE(sim_.Control("status").find(" frames=0 "), std::string::npos)
-      << sim_.Control("status");
+  EXPECT_EQ(
+      Api().RequestWriteOne(&kCommandChannel, nullptr, 0, frame.data(), 64, check + 1, nullptr), 0);
+  EXPECT_NE(sim_.Control("status").find(" frames=0 "), std::string::npos) << sim_.Control("status");
   EXPECT_GT(Api().RequestWriteOne(&kCommandChannel, nullptr, 0, frame.data(), 64, check, nullptr),
             0);
   EXPECT_EQ(Recorder::Instance().WaitFor(1).size(), 1u);

@@ -38,7 +38,8 @@ inline uint32_t CallbackAddress32(QuellinCallback callback) {
 }
 
 inline uint32_t SumWeights(std::span<const uint8_t> bytes, uint32_t sum = 0) {
-  for (uint8_t b : bytes) sum += kAccessTable[b];
+  for (uint8_t b : bytes)
+    sum += kAccessTable[b];
   return sum;
 }
 

@@ -138,8 +138,8 @@ int QUELLIN_CALL RequestWrite(const QuellinUnitSelector* selector, QuellinCallba
  * collection. Returns > 0 when sent, 0 when no device matched, the write failed or the check
  * value is wrong. */
 int QUELLIN_CALL RequestWriteOne(const QuellinUnitSelector* selector, QuellinCallback callback,
-                                 uint32_t tag, const uint8_t* data, uint32_t length,
-                                 uint32_t check, uint32_t* id_out);
+                                 uint32_t tag, const uint8_t* data, uint32_t length, uint32_t check,
+                                 uint32_t* id_out);
 
 /* Standing status write: sends data (at most 64 bytes, report id first) as an output report
  * to every matching collection now, and again to every matching collection that appears
