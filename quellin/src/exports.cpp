@@ -1,6 +1,7 @@
 // The twelve C exports: argument checks, check-value verification, then the running library.
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "backend.h"
@@ -47,6 +48,19 @@ bool Accept(const QuellinUnitSelector* selector, QuellinCallback callback, uint3
     return false;
   }
   return true;
+}
+
+// The gate of the calls that carry a report: ids cleared, the report's length and the check
+// value (over the report) verified. Empty when the call is refused.
+std::optional<std::span<const uint8_t>> AcceptReport(const QuellinUnitSelector* selector,
+                                                     QuellinCallback callback, uint32_t tag,
+                                                     const uint8_t* data, uint32_t length,
+                                                     uint32_t check, uint32_t* id_out) {
+  ClearId(id_out);
+  if (!ReportLengthOk(data, length)) return std::nullopt;
+  const std::span<const uint8_t> report(data, length);
+  if (!Accept(selector, callback, tag, report, check)) return std::nullopt;
+  return report;
 }
 
 }  // namespace
@@ -109,38 +123,29 @@ QUELLIN_EXPORT int QUELLIN_CALL RequestWrite(const QuellinUnitSelector* selector
                                              QuellinCallback callback, uint32_t tag,
                                              const uint8_t* data, uint32_t length, uint32_t check,
                                              uint32_t* id_out) {
-  ClearId(id_out);
-  if (!ReportLengthOk(data, length)) return 0;
-  const std::span<const uint8_t> report(data, length);
-  if (!Accept(selector, callback, tag, report, check)) return 0;
+  const auto report = AcceptReport(selector, callback, tag, data, length, check, id_out);
   const auto library = Current();
-  return library ? library->Write(*selector, report, false) : 0;
+  return report && library ? library->Write(*selector, *report, false) : 0;
 }
 
 QUELLIN_EXPORT int QUELLIN_CALL RequestWriteOne(const QuellinUnitSelector* selector,
                                                 QuellinCallback callback, uint32_t tag,
                                                 const uint8_t* data, uint32_t length,
                                                 uint32_t check, uint32_t* id_out) {
-  ClearId(id_out);
-  if (!ReportLengthOk(data, length)) return 0;
-  const std::span<const uint8_t> report(data, length);
-  if (!Accept(selector, callback, tag, report, check)) return 0;
+  const auto report = AcceptReport(selector, callback, tag, data, length, check, id_out);
   const auto library = Current();
-  return library ? library->Write(*selector, report, true) : 0;
+  return report && library ? library->Write(*selector, *report, true) : 0;
 }
 
 QUELLIN_EXPORT int QUELLIN_CALL RequestStatusWrite(const QuellinUnitSelector* selector,
                                                    QuellinCallback callback, uint32_t tag,
                                                    const uint8_t* data, uint32_t length,
                                                    uint32_t check, uint32_t* id_out) {
-  ClearId(id_out);
-  if (!ReportLengthOk(data, length)) return 0;
-  const std::span<const uint8_t> report(data, length);
-  if (!Accept(selector, callback, tag, report, check)) return 0;
+  const auto report = AcceptReport(selector, callback, tag, data, length, check, id_out);
   const auto library = Current();
-  if (!library) return 0;
+  if (!report || !library) return 0;
   uint32_t id = 0;
-  const int sent = library->WriteStanding(*selector, report, id);
+  const int sent = library->WriteStanding(*selector, *report, id);
   if (id_out != nullptr) *id_out = id;
   return sent;
 }
@@ -173,10 +178,7 @@ QUELLIN_EXPORT int QUELLIN_CALL RequestStatusSetFeature(const QuellinUnitSelecto
                                                         QuellinCallback callback, uint32_t tag,
                                                         const uint8_t* data, uint32_t length,
                                                         uint32_t check, uint32_t* id_out) {
-  ClearId(id_out);
-  if (!ReportLengthOk(data, length)) return 0;
-  const std::span<const uint8_t> report(data, length);
-  if (!Accept(selector, callback, tag, report, check)) return 0;
+  const auto report = AcceptReport(selector, callback, tag, data, length, check, id_out);
   const auto library = Current();
-  return library ? library->SendFeature(*selector, report) : 0;
+  return report && library ? library->SendFeature(*selector, *report) : 0;
 }
