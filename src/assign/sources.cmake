@@ -1,0 +1,3 @@
+list(APPEND TARVIK_CORE_SOURCES
+  assign/default_layout.cpp
+)

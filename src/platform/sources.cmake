@@ -1,0 +1,3 @@
+list(APPEND TARVIK_CORE_SOURCES
+  platform/program_folder.cpp
+)
