@@ -1,3 +1,7 @@
 list(APPEND TARVIK_CORE_SOURCES
   platform/program_folder.cpp
 )
+list(APPEND TARVIK_CORE_SOURCES
+  platform/ini_document.cpp
+  platform/profile_strings.cpp
+)

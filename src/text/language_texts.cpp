@@ -2,8 +2,8 @@
 
 #include <mutex>
 #include <shared_mutex>
-#include <vector>
 
+#include "platform/ini_document.h"
 #include "text/language_keys.h"
 #include "text/language_slots.h"
 #include "text/slot_store.h"
