@@ -36,8 +36,14 @@ struct Usage {
 //   04 lo hi    a Generic Desktop page usage
 using DeviceKey = std::array<uint8_t, 3>;
 
-KeyIndex KeyIndexOf(KeyCode code);
-KeyCode KeyCodeOf(KeyIndex index);
+// Inverse on all used codes (0x000..0x07F, 0x100..0x17F); the key tables are built from these
+// at compile time.
+constexpr KeyIndex KeyIndexOf(KeyCode code) {
+  return static_cast<KeyIndex>(code < 0x100 ? code : (code - 0x80) & 0xFF);
+}
+constexpr KeyCode KeyCodeOf(KeyIndex index) {
+  return static_cast<KeyCode>(index < 0x80 ? index : index + 0x80);
+}
 
 // The key's display name; a record without a name gives the UNKNOWN_KEY text filled with the
 // code ("Unknown Key: 0a5"). At most 259 characters.

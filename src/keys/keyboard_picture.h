@@ -30,6 +30,8 @@ QString SkinKeyOf(KeyCode code);
 inline constexpr int kGButtonCount = 9;
 inline constexpr std::array<int, kGButtonCount> kGButtonControlIds = {1000, 1001, 1002, 1003, 1004,
                                                                       1140, 1141, 1142, 1143};
-inline constexpr int GButtonRecord(int n, bool bank_b) { return (bank_b ? 265 : 256) + n; }
+inline constexpr int GButtonRecord(int n, bool bank_b) {
+  return (bank_b ? 265 : 256) + n;
+}
 
 }  // namespace tarvik::keys
