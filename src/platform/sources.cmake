@@ -4,4 +4,6 @@ list(APPEND TARVIK_CORE_SOURCES
 list(APPEND TARVIK_CORE_SOURCES
   platform/ini_document.cpp
   platform/profile_strings.cpp
+  platform/paths.cpp
+  platform/app_settings.cpp
 )
