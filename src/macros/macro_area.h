@@ -34,16 +34,25 @@ struct MacroAreaSizes {
   std::size_t without_names;
 };
 
+// The true sizes, even past kMaxMacroAreaSize, so that a capacity check refuses such a list.
+// Names count as StoredMacroName gives them and actions up to 2000 per macro.
 MacroAreaSizes MacroAreaSizesOf(const MacroList& list);
 
-// The area for the list; its size is the matching entry of MacroAreaSizesOf.
+// The area for the list; its size is the matching entry of MacroAreaSizesOf. A list that no
+// area can hold (more than 100 macros, or more than kMaxMacroAreaSize bytes, where the size
+// field would wrap) gives an empty vector: nothing is to be written. Delays are stored within
+// 0..kMaxStoredDelayMs (never wrapped into a short one); a key with no usage, or a keyboard
+// page usage above 0xFF, is stored as type 0.
 std::vector<uint8_t> BuildMacroArea(const MacroList& list, bool with_names);
 
 // The macros of an area read from the keyboard (ids 1..n by position, new flag 0, names from
 // the area or the default names). The area is untrusted: whatever its header, counts and
 // offsets say, nothing outside `area` is read, at most 100 macros and 2000 actions each are
 // taken, and a record that does not fit becomes an empty macro at its position (so that the
-// key tables' references by position keep their meaning). A wrong magic gives an empty list.
+// key tables' references by position keep their meaning). A record fits when its header, all
+// c actions and (in an area with names) its L name units lie inside `area`. Macros past the
+// part of the offset table inside `area` are left out. A wrong magic gives an empty list.
+// The total size field is not trusted either: only the span's own size bounds the reading.
 MacroList DecodeMacroArea(std::span<const uint8_t> area);
 
 }  // namespace tarvik::macros

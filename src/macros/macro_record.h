@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/key_codes.h"
@@ -32,6 +33,8 @@ inline constexpr int kMaxDelayMs = 40000;
 inline constexpr int kMaxNameLength = 249;
 inline constexpr std::size_t kMacroRecordSize = 16512;
 inline constexpr std::size_t kMacroActionSize = 8;
+// The longest delay the keyboard can hold (4095 steps of 10 ms); the editor stops at 40000.
+inline constexpr int kMaxStoredDelayMs = 40950;
 
 enum class Direction : uint16_t { kPress = 0, kRelease = 1 };
 
@@ -53,14 +56,24 @@ struct MacroRecord {
 
 using MacroList = std::vector<MacroRecord>;
 
-// The fixed 16 512-byte form. Encoding cuts the name to 249 units and the actions to 2000.
+// A name as records and the macro area hold it: up to its first NUL unit, at most 249 units,
+// and never ending in the first half of a surrogate pair (a cut there drops that half too).
+std::u16string StoredMacroName(std::u16string_view name);
+
+// The fixed 16 512-byte form. Encoding cuts the name as StoredMacroName does and the actions
+// to 2000; unused action slots are zero.
 void EncodeMacroRecord(const MacroRecord& macro, std::span<uint8_t, kMacroRecordSize> out);
 // Decoding stops the name at its terminator or at 249 units, and takes at most 2000 actions
-// whatever the count field says.
+// whatever the count field says. Records come from files, so each action is made sound:
+// the delay is kept within 0..kMaxStoredDelayMs and a direction other than 0 reads as a
+// release. Cycles, new flag and id are taken as stored.
 MacroRecord DecodeMacroRecord(std::span<const uint8_t, kMacroRecordSize> in);
 
-// The 0-based position of the macro with this id, or 0 when none has it.
+// The 0-based position of the macro with this id, or 0 when none has it. Position 0 and "no
+// such macro" look alike here; code that must tell them apart uses FindMacroPosition.
 int MacroPositionOf(const MacroList& list, uint16_t id);
+// The 0-based position of the first macro with this id, or nothing.
+std::optional<int> FindMacroPosition(const MacroList& list, uint16_t id);
 // The id of the macro at a position, or 0 outside the list.
 uint16_t MacroIdAt(const MacroList& list, int position);
 
