@@ -14,12 +14,6 @@ KeyCode ScanCodeOf(uint32_t key_data) {
   return static_cast<KeyCode>((key_data >> 16) & 0x1FF);
 }
 
-// Scan codes 0x80..0xFF and 0x180..0x1FF are no key codes: their key index belongs to another
-// key (0x0C8 would read as the record of 0x148, 0x1AA as that of Shift).
-bool IsKeyCode(KeyCode code) {
-  return KeyCodeOf(KeyIndexOf(code)) == code;
-}
-
 }  // namespace
 
 KeyCode KeyCodeFromHookEvent(uint8_t virtual_key, uint32_t key_data) {
@@ -27,7 +21,8 @@ KeyCode KeyCodeFromHookEvent(uint8_t virtual_key, uint32_t key_data) {
   const KeyCode fallback = mapped == 0 ? 0 : KeyCodeOf(mapped);
   const KeyCode scan = ScanCodeOf(key_data);
   if (scan == kRightShift) return kRightShift;  // whatever virtual key comes with it
-  if (!IsKeyCode(scan)) return fallback;
+  // Scan codes 0x80..0xFF and 0x180..0x1FF are no key codes (0x1AA would read as Shift).
+  if (!IsKeyCodeValue(scan)) return fallback;
   if (virtual_key == vk::kNone) return scan;  // keys without a virtual key: only the scan code
   if ((scan & 0xFF) == 0) return fallback;
   const KeyInfo& info = KeyInfoOf(scan);

@@ -226,8 +226,17 @@ static_assert(RowsHaveDistinctIndexes(), "each key code once, and only used code
 // Indexed by key index.
 inline constexpr std::array<KeyInfo, 256> kKeyInfoTable = detail::BuildKeyInfoTable();
 
-inline const KeyInfo& KeyInfoOf(KeyCode code) {
-  return kKeyInfoTable[KeyIndexOf(code)];
+// True for 0x000..0x07F and 0x100..0x17F, the codes that have a record of their own. Any other
+// value would share its key index with a key (0x0C8 with 0x148, 0x1137 with 0x137).
+constexpr bool IsKeyCodeValue(KeyCode code) {
+  return KeyCodeOf(KeyIndexOf(code)) == code;
+}
+
+inline constexpr KeyInfo kNoKeyInfo{};
+
+// The record of a key code; values that are no key code get the empty record.
+constexpr const KeyInfo& KeyInfoOf(KeyCode code) {
+  return IsKeyCodeValue(code) ? kKeyInfoTable[KeyIndexOf(code)] : kNoKeyInfo;
 }
 
 // HID Consumer page usages of the device codes 0xC0..0xDF (0 = none).

@@ -5,6 +5,7 @@
 
 #include "keys/key_codes.h"
 #include "keys/key_info_table.h"
+#include "keys/key_names.h"
 #include "text/language_texts.h"
 
 namespace tarvik::keys {
@@ -29,11 +30,24 @@ bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
-// Fills the first integer conversion (%d %i %u %o %x %X, with flags 0 - #, a width and a
-// precision) of a language text with `value`. The text comes from a file the user can edit, so
-// it is never handed to a printf-style function: other conversions are kept as written and read
-// no argument, "%%" gives "%".
-QString FillNumber(const QString& format, unsigned value) {
+QString DisplayName(const KeyInfo& info) {
+  if (info.name_text != nullptr) return text::Text(info.name_text);
+  if (info.name != nullptr) return QString::fromUtf8(info.name);
+  return {};
+}
+
+const KeyInfo* FindListRecord(int position) {
+  // Empty records carry kEmptyListPosition; they are not part of the list.
+  if (position < 0 || position >= kEmptyListPosition) return nullptr;
+  for (const KeyInfo& info : kKeyInfoTable) {
+    if (info.list_position == position) return &info;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QString FillNumberFormat(const QString& format, unsigned value) {
   QString out;
   bool filled = false;
   qsizetype i = 0;
@@ -117,26 +131,9 @@ QString FillNumber(const QString& format, unsigned value) {
   return out;
 }
 
-QString DisplayName(const KeyInfo& info) {
-  if (info.name_text != nullptr) return text::Text(info.name_text);
-  if (info.name != nullptr) return QString::fromUtf8(info.name);
-  return {};
-}
-
-const KeyInfo* FindListRecord(int position) {
-  // Empty records carry kEmptyListPosition; they are not part of the list.
-  if (position < 0 || position >= kEmptyListPosition) return nullptr;
-  for (const KeyInfo& info : kKeyInfoTable) {
-    if (info.list_position == position) return &info;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 QString KeyName(KeyCode code) {
   QString name = DisplayName(KeyInfoOf(code));
-  if (name.isEmpty()) name = FillNumber(text::Text("UNKNOWN_KEY"), code);
+  if (name.isEmpty()) name = FillNumberFormat(text::Text("UNKNOWN_KEY"), code);
   return CutName(std::move(name));
 }
 
