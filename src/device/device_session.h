@@ -50,6 +50,8 @@ class DeviceSession final : private NotificationHandler {
   // The keyboard's on-board profile as last read or written; -1 = unknown.
   int cached_device_profile() const { return cached_profile_.load(); }
   void set_cached_device_profile(int profile) { cached_profile_.store(profile); }
+  // The cache itself, for the operations that read and change the on-board profile.
+  std::atomic<int>& device_profile_cache() { return cached_profile_; }
   // Byte 11 of the configuration block x 128, read at attach.
   uint32_t macro_capacity() const { return macro_capacity_.load(); }
   assign::DefaultLayoutBytes default_layout() const;

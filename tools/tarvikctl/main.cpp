@@ -11,6 +11,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: tarvikctl COMMAND [ARGS]\n"
     "  info [--json]          is a keyboard present; its profile, macro memory and effects\n"
+    "  new FILE               write a default profile file\n"
+    "  check FILE             is FILE a valid profile file\n"
+    "  dump FILE [--json]     a profile file's assignments and macros\n"
+    "  read FILE              read the keyboard's key tables and macros into FILE\n"
+    "  write FILE             write FILE's key tables (all profiles) and macros to the keyboard\n"
+    "  profile [0|1|2]        show or set the keyboard's on-board profile\n"
     "  sim plug|unplug        plug the simulated keyboard in or out\n"
     "  sim gbank              press the simulated keyboard's G bank switch\n"
     "  sim notify CODE        send a notification code (e.g. 0x0401)\n"
@@ -31,6 +37,12 @@ int main(int argc, char** argv) {
   const tarvik::ctl::Args args(argv + 2, argv + argc);
   if (command == "info") return tarvik::ctl::RunInfo(args);
   if (command == "sim") return tarvik::ctl::RunSim(args);
+  if (command == "new") return tarvik::ctl::RunNew(args);
+  if (command == "check") return tarvik::ctl::RunCheck(args);
+  if (command == "dump") return tarvik::ctl::RunDump(args);
+  if (command == "read") return tarvik::ctl::RunRead(args);
+  if (command == "write") return tarvik::ctl::RunWrite(args);
+  if (command == "profile") return tarvik::ctl::RunProfile(args);
   return tarvik::ctl::Fail(tarvik::ctl::kExitUsage,
                            "unknown command '" + command + "' (try --help)");
 }

@@ -1,0 +1,41 @@
+#include "profiles/device_profile.h"
+
+#include "device/device_result.h"
+#include "profiles/config_block.h"
+
+namespace tarvik::profiles {
+
+int DeviceProfile::Get() {
+  const int cached = cache_.load();
+  if (cached != -1) return cached;
+  ConfigBlock block{};
+  if (commands_.ReadConfigBlock(block) != device::kOk) return -1;
+  cache_.store(block[kConfigProfileByte]);
+  return block[kConfigProfileByte];
+}
+
+void DeviceProfile::Set(int p) {
+  if (p < 0) return;
+  ConfigBlock block{};
+  if (commands_.ReadConfigBlock(block) != device::kOk) return;
+  block[kConfigProfileByte] = static_cast<uint8_t>(p);
+  cache_.store(commands_.WriteConfigBlock(block) == device::kOk ? p : -1);
+}
+
+void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons) {
+  const int p = device.Get();
+  if (p < 0 || p > 2) return;
+  buttons.ShowSelected(p);
+  buttons.SetCurrentProfile(p);
+}
+
+void OnProfileButton(int p, DeviceProfile& device, ProfileButtons& buttons) {
+  buttons.SetCurrentProfile(p);
+  buttons.ChangeLightingProfile(p);
+  if (device.Get() == p) return;
+  if (!buttons.SwitchScene(p)) return;
+  buttons.ShowSelected(p);
+  buttons.RedrawKeyButtons();
+}
+
+}  // namespace tarvik::profiles

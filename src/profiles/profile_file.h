@@ -1,0 +1,66 @@
+// Profile files (extension tvk) and the working file "$Profile0" in the data folder:
+//   0        32 832      the settings image (profile header, image descriptor, 4 blocks)
+//   32 832   n x 16 512  the macro records, in list order
+//   then     T           the text area: NUL-terminated UTF-16 texts of the records of kinds
+//                        3 and 6, each at an even offset named by its record's value
+// Files are untrusted: a file is accepted only when every part its header names lies inside
+// the file and every text offset inside the text area. Files are written atomically (a
+// temporary file renamed over the target), so a crash or a full disk never leaves half a file.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "assign/settings_copy.h"
+#include "platform/prompter.h"
+
+namespace tarvik::profiles {
+
+enum CheckResult : int {
+  kCheckValid = 1,
+  kCheckInvalid = 0,  // missing, too short or invalid
+  kCheckCannotOpen = -2,
+  kCheckOutOfMemory = -3,
+};
+
+struct CheckOutcome {
+  int result;
+  std::string failing_check;  // for people; empty when valid or when no message is due
+};
+
+// The checks on a file's bytes. Files too short to hold an image give kCheckInvalid with no
+// failing check (no message is shown for them).
+CheckOutcome CheckProfileBytes(std::span<const uint8_t> file);
+
+// CheckProfileFile: 1 valid; 0 missing, too short or invalid; -2 cannot be opened. When a
+// check fails, the PROFILE_FORMAT_ERROR message naming the path is shown.
+CheckOutcome CheckProfileFile(const QString& path, platform::Prompter* prompter);
+
+// A default image: header for no macros and no texts with flag, the image descriptor, all
+// records zero but the G button records of block 0.
+void MakeDefaultImage(assign::SettingsImage& image, uint8_t flag = 0);
+
+// Writes a default image (32 832 bytes) to path. False when it cannot be written.
+bool WriteDefaultProfileFile(const QString& path);
+
+// Reads the file at path into `data`. The file must pass CheckProfileBytes; otherwise, or
+// when it cannot be read, `data` becomes a default image with no macros and no texts and the
+// result is false.
+bool LoadProfileFile(const QString& path, assign::SettingsData& data);
+
+// Packs the texts into `data`'s image (header stamped for its macros and texts, flag 0) and
+// writes the whole file atomically. False when it could not be written.
+bool SaveProfileFile(const QString& path, assign::SettingsData& data);
+
+// The same, to the working file, but only when that file exists already; takes the edit
+// copy's lock itself when asked. 1 written, 0 not.
+int SaveWorkingFile(assign::EditCopy& edit, const QString& working_file, bool take_lock);
+
+// Writes image, macros and text area as one file, atomically.
+bool WriteProfileFileBytes(const QString& path, const assign::SettingsImage& image,
+                           const macros::MacroList& macros, std::span<const uint8_t> text_area);
+
+}  // namespace tarvik::profiles

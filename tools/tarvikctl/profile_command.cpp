@@ -1,0 +1,35 @@
+// tarvikctl profile [N]: shows or sets the keyboard's on-board profile (0, 1 or 2).
+#include <atomic>
+#include <cstdio>
+
+#include "cli_output.h"
+#include "commands.h"
+#include "open_link.h"
+#include "profiles/device_profile.h"
+
+namespace tarvik::ctl {
+
+int RunProfile(const Args& args) {
+  if (args.size() > 1 ||
+      (args.size() == 1 && (args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '2'))) {
+    return Fail(kExitUsage, "usage: tarvikctl profile [0|1|2]");
+  }
+  std::string error;
+  auto link = OpenLink(&error);
+  if (!link) return Fail(kExitUsage, error);
+  if (link->DeviceCount() <= 0) return Fail(kExitFailed, "no keyboard attached");
+  std::atomic<int> cache{-1};
+  profiles::DeviceProfile profile(link->commands(), cache);
+  if (!args.empty()) {
+    const int wanted = args[0][0] - '0';
+    profile.Set(wanted);
+    if (cache.load() != wanted) return Fail(kExitFailed, "the keyboard did not take the profile");
+    return kExitOk;
+  }
+  const int current = profile.Get();
+  if (current < 0) return Fail(kExitFailed, "cannot read the keyboard's profile");
+  std::printf("%d\n", current);
+  return kExitOk;
+}
+
+}  // namespace tarvik::ctl

@@ -1,0 +1,93 @@
+// tarvikctl new | check | read | write: profile files, and moving them to and from the
+// keyboard.
+#include <QFileInfo>
+#include <cstdio>
+
+#include "assign/keyboard_transfer.h"
+#include "cli_output.h"
+#include "commands.h"
+#include "console_prompter.h"
+#include "keyboard_target.h"
+#include "open_link.h"
+#include "profiles/profile_file.h"
+
+namespace tarvik::ctl {
+namespace {
+
+std::optional<QString> OneFileArgument(const Args& args) {
+  if (args.size() != 1 || args[0].empty()) return std::nullopt;
+  return QString::fromStdString(args[0]);
+}
+
+}  // namespace
+
+int RunNew(const Args& args) {
+  const auto path = OneFileArgument(args);
+  if (!path) return Fail(kExitUsage, "usage: tarvikctl new FILE");
+  if (!profiles::WriteDefaultProfileFile(*path)) {
+    return Fail(kExitFailed, "cannot write " + args[0]);
+  }
+  return kExitOk;
+}
+
+int RunCheck(const Args& args) {
+  const auto path = OneFileArgument(args);
+  if (!path) return Fail(kExitUsage, "usage: tarvikctl check FILE");
+  const profiles::CheckOutcome outcome = profiles::CheckProfileFile(*path, nullptr);
+  if (outcome.result == profiles::kCheckValid) {
+    std::printf("valid\n");
+    return kExitOk;
+  }
+  std::string reason = outcome.failing_check;
+  if (reason.empty()) {
+    reason = outcome.result == profiles::kCheckCannotOpen ? "cannot be opened"
+             : !QFileInfo(*path).isFile()                 ? "no such file"
+                                                          : "too short for a profile file";
+  }
+  std::printf("invalid (%d): %s\n", outcome.result, reason.c_str());
+  return kExitFailed;
+}
+
+int RunRead(const Args& args) {
+  const auto path = OneFileArgument(args);
+  if (!path) return Fail(kExitUsage, "usage: tarvikctl read FILE");
+  std::string error;
+  auto link = OpenLink(&error);
+  if (!link) return Fail(kExitUsage, error);
+  const auto target = ReadKeyboardTarget(*link, &error);
+  if (!target) return Fail(kExitFailed, error);
+  if (!assign::ReadKeyboardToFile(*path, *target)) {
+    return Fail(kExitFailed, "reading the keyboard into " + args[0] + " failed");
+  }
+  return kExitOk;
+}
+
+int RunWrite(const Args& args) {
+  const auto path = OneFileArgument(args);
+  if (!path) return Fail(kExitUsage, "usage: tarvikctl write FILE");
+  const profiles::CheckOutcome outcome = profiles::CheckProfileFile(*path, nullptr);
+  if (outcome.result != profiles::kCheckValid) {
+    return Fail(kExitFailed,
+                args[0] + " is not a valid profile file" +
+                    (outcome.failing_check.empty() ? "" : ": " + outcome.failing_check));
+  }
+  std::string error;
+  auto link = OpenLink(&error);
+  if (!link) return Fail(kExitUsage, error);
+  const auto target = ReadKeyboardTarget(*link, &error);
+  if (!target) return Fail(kExitFailed, error);
+
+  assign::EditCopy edit;
+  assign::DownloadCopy download;
+  std::lock_guard lock(edit.mutex());
+  if (!profiles::LoadProfileFile(*path, edit.data())) {
+    return Fail(kExitFailed, "cannot load " + args[0]);
+  }
+  ConsolePrompter prompter;
+  if (!assign::WriteKeyboard(edit, download, *target, assign::kAllProfiles, prompter)) {
+    return Fail(kExitFailed, "writing to the keyboard failed");
+  }
+  return kExitOk;
+}
+
+}  // namespace tarvik::ctl
