@@ -315,10 +315,10 @@ QStringList IniDocument::Keys(QStringView section) const {
 }
 
 bool IniDocument::SetValue(QStringView section, QStringView key, QStringView value) {
+  if (HasBreak(section) || HasBreak(key) || HasBreak(value)) return false;
   const QStringView section_name = section.trimmed();
   const QStringView key_name = key.trimmed();
   if (section_name.isEmpty() || key_name.isEmpty()) return false;
-  if (HasBreak(section_name) || HasBreak(key_name) || HasBreak(value)) return false;
   if (section_name.contains(u']') || key_name.contains(u'=') || key_name.startsWith(u';') ||
       key_name.startsWith(u'[')) {
     return false;

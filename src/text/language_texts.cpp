@@ -1,7 +1,6 @@
 #include "text/language_texts.h"
 
 #include <mutex>
-#include <shared_mutex>
 
 #include "platform/ini_document.h"
 #include "text/language_keys.h"
@@ -44,6 +43,56 @@ QString Text(std::string_view key) {
 
 void ResetLanguageTexts() {
   Slots().Reset();
+}
+
+namespace {
+
+using platform::IniDocument;
+
+// A key missing from the file blanks its slot: the built-in text is not kept.
+const QString kMissingText = QStringLiteral(" ");
+
+QString SectionOf(const IniDocument& file) {
+  return file.Int(u"LANGUAGE", u"language", 0) == 1 ? QStringLiteral("ENGINSH")
+                                                    : QStringLiteral("CHINESE");
+}
+
+QString Read(const IniDocument& file, const QString& section, std::string_view key) {
+  return file.String(section, QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())),
+                     kMissingText);
+}
+
+void Fill(const IniDocument& file, const QString& section, std::string_view key) {
+  if (const auto slot = SlotIndex(key)) Slots().Set(*slot, Read(file, section, key));
+}
+
+}  // namespace
+
+void LoadLanguageTexts(const QString& language_file) {
+  const IniDocument file = IniDocument::Load(language_file);
+  const QString section = SectionOf(file);
+  for (const SlotKey& slot : SlotKeys()) {
+    if (!slot.main_caption) Fill(file, section, slot.key);
+  }
+}
+
+void LoadMainCaptionTexts(const QString& language_file) {
+  const IniDocument file = IniDocument::Load(language_file);
+  const QString section = SectionOf(file);
+  for (const SlotKey& slot : SlotKeys()) {
+    if (slot.main_caption) Fill(file, section, slot.key);
+  }
+  for (const std::string_view key : MainTooltipKeys())
+    Fill(file, section, key);
+}
+
+QString LanguageSection(const QString& language_file) {
+  return SectionOf(IniDocument::Load(language_file));
+}
+
+QString ReadLanguageText(const QString& language_file, std::string_view key) {
+  const IniDocument file = IniDocument::Load(language_file);
+  return Read(file, SectionOf(file), key);
 }
 
 }  // namespace tarvik::text
