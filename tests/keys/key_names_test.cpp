@@ -7,6 +7,7 @@
 #include "keys/key_functions.h"
 #include "keys/key_names.h"
 #include "keys/vk_map.h"
+#include "qstring_printer.h"
 #include "text/language_texts.h"
 
 namespace tarvik::keys {

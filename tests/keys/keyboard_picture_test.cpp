@@ -4,6 +4,7 @@
 
 #include "keys/key_codes.h"
 #include "keys/keyboard_picture.h"
+#include "qstring_printer.h"
 
 namespace tarvik::keys {
 namespace {
