@@ -28,13 +28,13 @@ MacroList MakeList(int macros, int actions_each) {
   return list;
 }
 
-// 10 macros of 199 actions: 8 160 bytes with names.
+// 10 macros of 199 actions: 8 158 bytes with names.
 const MacroList& EightKiBList() {
   static const MacroList list = MakeList(10, 199);
   return list;
 }
 
-// 100 macros of 16 actions: 8 308 bytes with names.
+// 100 macros of 16 actions: 8 400 bytes with names.
 const MacroList& HundredMacroList() {
   static const MacroList list = MakeList(100, 16);
   return list;

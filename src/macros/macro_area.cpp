@@ -1,6 +1,7 @@
 #include "macros/macro_area.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "keys/key_codes.h"
@@ -59,12 +60,35 @@ void WriteAction(std::span<uint8_t> out, std::size_t at, const MacroAction& acti
   out[at + 3] = key[2];
 }
 
-MacroAction ReadAction(std::span<const uint8_t> area, std::size_t at) {
+// Key codes of the device keys met so far in one decode: looking a key up in the key tables
+// is a linear search, and a macro mostly repeats a few keys.
+class KeyCodeCache {
+ public:
+  keys::KeyCode Get(uint8_t type, uint8_t byte2, uint8_t byte3) {
+    const uint32_t packed = (uint32_t{type} << 16) | (uint32_t{byte2} << 8) | byte3;
+    Entry& entry = entries_[(packed * 2654435761u) >> (32 - kBits)];
+    if (!entry.filled || entry.packed != packed) {
+      entry = {packed, keys::KeyCodeOfDeviceKey({type, byte2, byte3}), true};
+    }
+    return entry.code;
+  }
+
+ private:
+  static constexpr int kBits = 6;
+  struct Entry {
+    uint32_t packed = 0;
+    keys::KeyCode code = 0;
+    bool filled = false;
+  };
+  std::array<Entry, std::size_t{1} << kBits> entries_{};
+};
+
+MacroAction ReadAction(std::span<const uint8_t> area, std::size_t at, KeyCodeCache& key_codes) {
   const uint16_t word = ReadU16(area, at);
   MacroAction action;
   action.delay_ms = (word & kDelayMask) * kDelayStepMs;
   const auto type = static_cast<uint8_t>((word >> kTypeShift) & kTypeMask);
-  action.key = keys::KeyCodeOfDeviceKey({type, area[at + 2], area[at + 3]});
+  action.key = key_codes.Get(type, area[at + 2], area[at + 3]);
   action.direction = (word & kPressBit) != 0 ? Direction::kPress : Direction::kRelease;
   return action;
 }
@@ -76,22 +100,26 @@ MacroRecord EmptyMacroAt(std::size_t position) {
   return macro;
 }
 
-MacroRecord ReadRecord(std::span<const uint8_t> area, std::size_t position, bool with_names) {
-  MacroRecord macro = EmptyMacroAt(position);
+MacroRecord ReadRecord(std::span<const uint8_t> area, std::size_t position, bool with_names,
+                       KeyCodeCache& key_codes) {
   const std::size_t offset = ReadU16(area, kMacroAreaHeaderSize + 2 * position);
-  if (offset > area.size() || area.size() - offset < kRecordHeaderSize) return macro;
+  if (offset > area.size() || area.size() - offset < kRecordHeaderSize) {
+    return EmptyMacroAt(position);
+  }
   const std::size_t count = ReadU16(area, offset);
   const std::size_t name_length = with_names ? area[offset + 3] : 0;
   const std::size_t record_size =
       kRecordHeaderSize + count * kAreaActionSize + name_length * sizeof(char16_t);
-  if (area.size() - offset < record_size) return macro;
+  if (area.size() - offset < record_size) return EmptyMacroAt(position);
 
+  MacroRecord macro;
+  macro.id = static_cast<uint16_t>(position + 1);
   macro.cycles = area[offset + 2];
   const std::size_t taken = std::min(count, static_cast<std::size_t>(kMaxActions));
   macro.actions.reserve(taken);
   const std::size_t actions_at = offset + kRecordHeaderSize;
   for (std::size_t i = 0; i < taken; ++i) {
-    macro.actions.push_back(ReadAction(area, actions_at + i * kAreaActionSize));
+    macro.actions.push_back(ReadAction(area, actions_at + i * kAreaActionSize, key_codes));
   }
   if (name_length > 0) {
     std::u16string units(name_length, u'\0');
@@ -99,9 +127,9 @@ MacroRecord ReadRecord(std::span<const uint8_t> area, std::size_t position, bool
     for (std::size_t i = 0; i < name_length; ++i) {
       units[i] = static_cast<char16_t>(ReadU16(area, name_at + 2 * i));
     }
-    std::u16string name = StoredMacroName(units);
-    if (!name.empty()) macro.name = std::move(name);
+    macro.name = StoredMacroName(units);
   }
+  if (macro.name.empty()) macro.name = DefaultMacroName(static_cast<int>(position + 1));
   return macro;
 }
 
@@ -160,8 +188,10 @@ MacroList DecodeMacroArea(std::span<const uint8_t> area) {
       {ReadU16(area, 4), table_entries, static_cast<std::size_t>(kMaxMacros)});
   const bool with_names = ReadU16(area, 6) != 0;
   list.reserve(count);
-  for (std::size_t k = 0; k < count; ++k)
-    list.push_back(ReadRecord(area, k, with_names));
+  KeyCodeCache key_codes;
+  for (std::size_t k = 0; k < count; ++k) {
+    list.push_back(ReadRecord(area, k, with_names, key_codes));
+  }
   return list;
 }
 
