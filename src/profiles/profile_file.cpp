@@ -130,11 +130,19 @@ bool WriteDefaultProfileFile(const QString& path) {
 }
 
 bool LoadProfileFile(const QString& path, assign::SettingsData& data) {
-  data.Release();
   int result = kCheckInvalid;
   const std::optional<QByteArray> bytes = ReadWholeFile(path, &result);
-  const std::span<const uint8_t> file = bytes ? Bytes(*bytes) : std::span<const uint8_t>{};
-  if (!bytes || CheckProfileBytes(file).result != kCheckValid) {
+  if (!bytes) {
+    data.Release();
+    MakeDefaultImage(data.image);
+    return false;
+  }
+  return LoadProfileBytes(Bytes(*bytes), data);
+}
+
+bool LoadProfileBytes(std::span<const uint8_t> file, assign::SettingsData& data) {
+  data.Release();
+  if (CheckProfileBytes(file).result != kCheckValid) {
     MakeDefaultImage(data.image);
     return false;
   }

@@ -50,6 +50,8 @@ bool WriteDefaultProfileFile(const QString& path);
 // when it cannot be read, `data` becomes a default image with no macros and no texts and the
 // result is false.
 bool LoadProfileFile(const QString& path, assign::SettingsData& data);
+// The same, from a file's bytes.
+bool LoadProfileBytes(std::span<const uint8_t> file, assign::SettingsData& data);
 
 // Packs the texts into `data`'s image (header stamped for its macros and texts, flag 0) and
 // writes the whole file atomically. False when it could not be written.
