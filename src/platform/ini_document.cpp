@@ -13,6 +13,13 @@ namespace {
 
 using Pos = std::uint32_t;
 
+// Like QString::fromUtf8, but a U+FEFF at the start of a name or value is part of it: only the
+// file's own BOM is skipped (by FromBytes).
+QString DecodeUtf8(const char* data, qsizetype size) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(data, size));
+}
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -120,7 +127,7 @@ class Name {
       }
       return true;
     }
-    return QString::fromUtf8(data, size).compare(name_, Qt::CaseInsensitive) == 0;
+    return DecodeUtf8(data, size).compare(name_, Qt::CaseInsensitive) == 0;
   }
 
  private:
@@ -140,7 +147,7 @@ QString DecodeValue(const QByteArray& bytes, Range value) {
       --value.end;
     }
   }
-  QString text = QString::fromUtf8(data + value.begin, value.end - value.begin);
+  QString text = DecodeUtf8(data + value.begin, value.end - value.begin);
   if (text.size() > kIniValueMaxUnits) {
     text.truncate(kIniValueMaxUnits);
     // Never leave half of a surrogate pair at the end.
@@ -171,8 +178,9 @@ IniDocument IniDocument::FromBytes(QByteArrayView bytes) {
                       [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
   };
   if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
-    QStringDecoder decoder(starts({0xFF, 0xFE}) ? QStringConverter::Utf16LE
-                                                : QStringConverter::Utf16BE);
+    QStringDecoder decoder(
+        starts({0xFF, 0xFE}) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+        QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes.sliced(2));
     document.bytes_ = text.toUtf8();
   } else {
@@ -298,9 +306,9 @@ QList<IniEntry> IniDocument::Entries(QStringView section) const {
     const Line line = LineAt(bytes_, pos);
     const ParsedLine parsed = Parse(bytes_, line);
     if (parsed.kind == LineKind::kKey) {
-      entries.append({QString::fromUtf8(bytes_.constData() + parsed.name.begin,
-                                        parsed.name.end - parsed.name.begin),
-                      DecodeValue(bytes_, parsed.value)});
+      entries.append(
+          {DecodeUtf8(bytes_.constData() + parsed.name.begin, parsed.name.end - parsed.name.begin),
+           DecodeValue(bytes_, parsed.value)});
     }
     pos = line.next;
   }

@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"utf8_bom", "\xEF\xBB\xBF[A]\nk=v\n", u"A", u"k", u"v"_s},
         LookupCase{"utf8_text", "[A]\nk=\xE4\xB8\xAD\xEF\xBC\x8C\n", u"A", u"k", u"中，"_s},
         LookupCase{"utf8_key_case", "[\xC3\x84]\n\xC3\xA9=1\n", u"ä", u"É", u"1"_s},
+        LookupCase{"mark_inside_a_key_is_kept", "[A]\n\xEF\xBB\xBFk=1\n", u"A", u"\uFEFFk", u"1"_s},
+        LookupCase{"mark_inside_a_key_must_match", "[A]\n\xEF\xBB\xBFk=1\n", u"A", u"k",
+                   std::nullopt},
         LookupCase{"utf16le_bom", Utf16Le(u"[A]\r\nk=中文\r\n"_s), u"A", u"k", u"中文"_s},
         LookupCase{"empty_file", "", u"A", u"k", std::nullopt}),
     [](const testing::TestParamInfo<LookupCase>& param) { return std::string(param.param.name); });
