@@ -1,0 +1,9 @@
+find_package(benchmark REQUIRED)
+add_executable(keyboard_data_bench ${CMAKE_CURRENT_LIST_DIR}/keyboard_data_bench.cpp)
+target_link_libraries(keyboard_data_bench PRIVATE tarvik_core benchmark::benchmark)
+tarvik_warnings(keyboard_data_bench)
+
+add_executable(keyboard_write_bench ${CMAKE_CURRENT_LIST_DIR}/keyboard_write_bench.cpp)
+target_link_libraries(keyboard_write_bench PRIVATE tarvik_core tarvik_sim_fixture)
+add_dependencies(keyboard_write_bench tarvik-simkbd Quellin)
+tarvik_warnings(keyboard_write_bench)
