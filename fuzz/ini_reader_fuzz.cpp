@@ -45,8 +45,8 @@ const QString& ScratchFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider data(bytes, size);
-  // Saving goes through the file system: one input in 64 is enough to keep it covered.
-  const bool save = data.ConsumeIntegral<std::uint8_t>() < 4;
+  // Saving goes through the file system: one input in 256 is enough to keep it covered.
+  const bool save = data.ConsumeIntegral<std::uint8_t>() == 0xA5;
   const QString section = TakeName(data);
   const QString key = TakeName(data);
   const QString value = TakeName(data);

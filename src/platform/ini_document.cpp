@@ -212,11 +212,23 @@ IniDocument IniDocument::Load(const QString& path, IniLoadStatus* status) {
     result = IniLoadStatus::kUnreadable;
     return {};
   }
-  // Read one byte more than allowed, so a file that grew after the size check is still caught.
-  const QByteArray bytes = file.read(kIniFileMaxBytes + 1);
-  if (bytes.size() > kIniFileMaxBytes) {
-    result = IniLoadStatus::kTooLarge;
-    return {};
+  // Read in pieces up to the limit: a file may grow after the size check, and reading into one
+  // buffer of the largest size would cost that much memory on every read of a small file.
+  QByteArray bytes;
+  bytes.reserve(info.size());
+  char piece[16384];
+  for (;;) {
+    const qint64 got = file.read(piece, sizeof piece);
+    if (got < 0) {
+      result = IniLoadStatus::kUnreadable;
+      return {};
+    }
+    if (got == 0) break;
+    if (bytes.size() + got > kIniFileMaxBytes) {
+      result = IniLoadStatus::kTooLarge;
+      return {};
+    }
+    bytes.append(piece, got);
   }
   result = IniLoadStatus::kLoaded;
   return FromBytes(bytes);
