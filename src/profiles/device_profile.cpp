@@ -5,7 +5,7 @@
 
 namespace tarvik::profiles {
 
-int DeviceProfile::Get() {
+int DeviceProfile::GetDeviceProfile() {
   const int cached = cache_.load();
   if (cached != -1) return cached;
   ConfigBlock block{};
@@ -14,7 +14,7 @@ int DeviceProfile::Get() {
   return block[kConfigProfileByte];
 }
 
-void DeviceProfile::Set(int p) {
+void DeviceProfile::SetDeviceProfile(int p) {
   if (p < 0) return;
   ConfigBlock block{};
   if (commands_.ReadConfigBlock(block) != device::kOk) return;
@@ -23,7 +23,7 @@ void DeviceProfile::Set(int p) {
 }
 
 void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons) {
-  const int p = device.Get();
+  const int p = device.GetDeviceProfile();
   if (p < 0 || p > 2) return;
   buttons.ShowSelected(p);
   buttons.SetCurrentProfile(p);
@@ -32,7 +32,7 @@ void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons) {
 void OnProfileButton(int p, DeviceProfile& device, ProfileButtons& buttons) {
   buttons.SetCurrentProfile(p);
   buttons.ChangeLightingProfile(p);
-  if (device.Get() == p) return;
+  if (device.GetDeviceProfile() == p) return;
   if (!buttons.SwitchScene(p)) return;
   buttons.ShowSelected(p);
   buttons.RedrawKeyButtons();

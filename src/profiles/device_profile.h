@@ -16,11 +16,11 @@ class DeviceProfile {
 
   // The cached profile when known; else byte 10 of the block read now (0..255), or -1 when
   // the read fails.
-  int Get();
+  int GetDeviceProfile();
   // Makes p the keyboard's profile: read the block, set byte 10, write it back (without a
   // BeginTransfer/EndTransfer group). p < 0 sends nothing; a failed read changes nothing; a
   // failed write leaves the profile unknown.
-  void Set(int p);
+  void SetDeviceProfile(int p);
 
  private:
   device::KeyboardCommands& commands_;

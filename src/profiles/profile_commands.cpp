@@ -14,7 +14,7 @@ int ReloadFromKeyboard(bool keep_modified, assign::EditCopy& edit,
                        const QString& working_file, AssignmentView& view) {
   const QString folder = working_file.section(QLatin1Char('/'), 0, -2);
   platform::EnsureDataFolder(folder);
-  const int p = device.Get();
+  const int p = device.GetDeviceProfile();
   const bool read = p >= 0 && keyboard && assign::ReadKeyboardToFile(working_file, *keyboard);
   {
     std::lock_guard lock(edit.mutex());

@@ -124,9 +124,18 @@ void MakeDefaultImage(SettingsImage& image, uint8_t flag) {
 }
 
 bool WriteDefaultProfileFile(const QString& path) {
+  return NewSettingsImage(path, 0, false, nullptr) == 1;
+}
+
+int NewSettingsImage(const QString& path, uint8_t flag, bool keep, assign::SettingsData* edit) {
+  if (keep) {
+    if (edit == nullptr) return 0;
+    MakeDefaultImage(edit->image, flag);
+    return 1;
+  }
   SettingsImage image;
-  MakeDefaultImage(image);
-  return WriteProfileFileBytes(path, image, {}, {});
+  MakeDefaultImage(image, flag);
+  return WriteProfileFileBytes(path, image, {}, {}) ? 1 : 0;
 }
 
 bool LoadProfileFile(const QString& path, assign::SettingsData& data) {

@@ -46,6 +46,10 @@ void MakeDefaultImage(assign::SettingsImage& image, uint8_t flag = 0);
 // Writes a default image (32 832 bytes) to path. False when it cannot be written.
 bool WriteDefaultProfileFile(const QString& path);
 
+// A default image with the given flag: with keep, it becomes `edit`'s image (macros and
+// texts are left as they are); without, it is written to path. 1 success, 0 failure.
+int NewSettingsImage(const QString& path, uint8_t flag, bool keep, assign::SettingsData* edit);
+
 // Reads the file at path into `data`. The file must pass CheckProfileBytes; otherwise, or
 // when it cannot be read, `data` becomes a default image with no macros and no texts and the
 // result is false.

@@ -43,7 +43,7 @@ class DeviceProfileTest : public ::testing::Test {
 
 TEST_F(DeviceProfileTest, SetWritesOnlyByteTenAndIsCached) {
   const std::vector<uint8_t> before = link_.sim().Dump("config");
-  profile_.Set(2);
+  profile_.SetDeviceProfile(2);
   std::vector<uint8_t> after = link_.sim().Dump("config");
   EXPECT_EQ(after[10], 2);
   after[10] = before[10];
@@ -51,7 +51,7 @@ TEST_F(DeviceProfileTest, SetWritesOnlyByteTenAndIsCached) {
   EXPECT_EQ(cache_.load(), 2);
   // Known now: no further read.
   const int reads = Count(3);
-  EXPECT_EQ(profile_.Get(), 2);
+  EXPECT_EQ(profile_.GetDeviceProfile(), 2);
   EXPECT_EQ(Count(3), reads);
   // No group around these two commands.
   EXPECT_EQ(Count(1), 0);
@@ -59,32 +59,32 @@ TEST_F(DeviceProfileTest, SetWritesOnlyByteTenAndIsCached) {
 }
 
 TEST_F(DeviceProfileTest, NegativeProfileSendsNothingAndFailuresLeaveItUnknown) {
-  profile_.Set(-1);
+  profile_.SetDeviceProfile(-1);
   EXPECT_TRUE(link_.CommandsSent().empty());
 
   ASSERT_EQ(link_.sim().Control("fault refuse ff 3").rfind("ok", 0), 0u);
   cache_.store(1);
-  profile_.Set(0);  // the read fails: nothing changes
+  profile_.SetDeviceProfile(0);  // the read fails: nothing changes
   EXPECT_EQ(cache_.load(), 1);
 
   // The read is answered, then the keyboard goes away before the write.
   ASSERT_EQ(link_.sim().Control("fault clear").rfind("ok", 0), 0u);
   ASSERT_EQ(link_.sim().Control("fault disconnect 1").rfind("ok", 0), 0u);
-  profile_.Set(2);
+  profile_.SetDeviceProfile(2);
   EXPECT_EQ(cache_.load(), -1);
 }
 
 TEST_F(DeviceProfileTest, WithoutAKeyboardTheProfileIsUnknownEveryTime) {
   ASSERT_EQ(link_.sim().Control("unplug").rfind("ok", 0), 0u);
-  EXPECT_EQ(profile_.Get(), -1);
-  EXPECT_EQ(profile_.Get(), -1);
+  EXPECT_EQ(profile_.GetDeviceProfile(), -1);
+  EXPECT_EQ(profile_.GetDeviceProfile(), -1);
   RecordingButtons buttons;
   SyncProfileButtons(profile_, buttons);
   EXPECT_TRUE(buttons.events.empty());
 }
 
 TEST_F(DeviceProfileTest, SyncFollowsTheKeyboard) {
-  profile_.Set(1);
+  profile_.SetDeviceProfile(1);
   cache_.store(-1);  // as after an unplug and replug: read again
   RecordingButtons buttons;
   SyncProfileButtons(profile_, buttons);
@@ -92,7 +92,7 @@ TEST_F(DeviceProfileTest, SyncFollowsTheKeyboard) {
 }
 
 TEST_F(DeviceProfileTest, ButtonOfTheKeyboardsProfileOnlyRereadsTheLighting) {
-  profile_.Set(0);
+  profile_.SetDeviceProfile(0);
   RecordingButtons buttons;
   OnProfileButton(0, profile_, buttons);
   EXPECT_EQ(buttons.events, (std::vector<std::string>{"current 0", "lighting 0"}));

@@ -22,11 +22,11 @@ int RunProfile(const Args& args) {
   profiles::DeviceProfile profile(link->commands(), cache);
   if (!args.empty()) {
     const int wanted = args[0][0] - '0';
-    profile.Set(wanted);
+    profile.SetDeviceProfile(wanted);
     if (cache.load() != wanted) return Fail(kExitFailed, "the keyboard did not take the profile");
     return kExitOk;
   }
-  const int current = profile.Get();
+  const int current = profile.GetDeviceProfile();
   if (current < 0) return Fail(kExitFailed, "cannot read the keyboard's profile");
   std::printf("%d\n", current);
   return kExitOk;
