@@ -1,5 +1,6 @@
 // Macro areas and macro records from untrusted bytes. Besides surviving them, decoding must
 // settle: what one decode gives, building and decoding again gives unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,10 +41,18 @@ void CheckRecord(std::span<const uint8_t, kMacroRecordSize> bytes) {
 
 }  // namespace
 
+// The first byte chooses: even, the rest is a macro area; odd, the rest is the start of a
+// macro record (zero after the input), so that short inputs reach every record field.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::span<const uint8_t> bytes(data, size);
-  // A copy of exactly the input's size, so a read past the end is caught.
-  CheckArea(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  if (size >= kMacroRecordSize) CheckRecord(bytes.first<kMacroRecordSize>());
+  if (size == 0) return 0;
+  const std::span<const uint8_t> rest(data + 1, size - 1);
+  if ((data[0] & 1) == 0) {
+    // A copy of exactly the input's size, so that a read past the end is caught.
+    CheckArea(std::vector<uint8_t>(rest.begin(), rest.end()));
+  } else {
+    std::vector<uint8_t> record(kMacroRecordSize, 0);
+    std::copy_n(rest.begin(), std::min(rest.size(), kMacroRecordSize), record.begin());
+    CheckRecord(std::span<const uint8_t, kMacroRecordSize>(record));
+  }
   return 0;
 }
