@@ -8,11 +8,12 @@
 namespace tarvik::assign {
 namespace {
 
-constexpr uint8_t kTypeKeyboard = 0x02;
-constexpr uint8_t kTypeConsumer = 0x03;
+using keys::kKeyboardModifier;
+using keys::kKeyboardUsage;
+constexpr uint8_t kTypeKeyboard = keys::kDeviceKeyKeyboard;
+constexpr uint8_t kTypeConsumer = keys::kDeviceKeyConsumer;
+// Slots that only key tables carry: macros, stop, editing functions.
 constexpr uint8_t kTypeSpecial = 0x05;
-constexpr uint8_t kKeyboardModifier = 0x01;
-constexpr uint8_t kKeyboardUsage = 0x02;
 constexpr uint8_t kSpecialMacro = 0x01;
 constexpr uint8_t kSpecialStopMacro = 0x02;
 constexpr uint8_t kSpecialFunction = 0x05;
@@ -21,14 +22,12 @@ keys::DeviceKey SlotOf(const DefaultLayoutBytes& layout, std::size_t slot) {
   return {layout[3 * slot], layout[3 * slot + 1], layout[3 * slot + 2]};
 }
 
-// The bytes for a kind-2 record: a modifier bit, else the key's Keyboard/Keypad usage.
+// The bytes for a kind-2 record: a modifier bit, else the key's Keyboard/Keypad usage, else
+// no usage at all.
 keys::DeviceKey KeySlot(keys::KeyCode code) {
-  for (const keys::ModifierKey& modifier : keys::kModifierKeys) {
-    if (modifier.code == code) return {kTypeKeyboard, kKeyboardModifier, modifier.bit};
-  }
-  const keys::Usage usage = keys::UsageOf(code);
-  const uint8_t value = usage.page == keys::kPageKeyboard ? static_cast<uint8_t>(usage.usage) : 0;
-  return {kTypeKeyboard, kKeyboardUsage, value};
+  const keys::DeviceKey key = keys::DeviceKeyOf(code);
+  if (key[0] == kTypeKeyboard) return key;
+  return {kTypeKeyboard, kKeyboardUsage, 0};
 }
 
 keys::DeviceKey EncodeSlot(const KeyAssignment& record, const keys::DeviceKey& default_slot,

@@ -36,6 +36,16 @@ struct Usage {
 //   04 lo hi    a Generic Desktop page usage
 using DeviceKey = std::array<uint8_t, 3>;
 
+// The type byte of a DeviceKey, and the second byte of the keyboard type.
+enum DeviceKeyType : uint8_t {
+  kDeviceKeyNone = 0x00,
+  kDeviceKeyKeyboard = 0x02,
+  kDeviceKeyConsumer = 0x03,
+  kDeviceKeyDesktop = 0x04,
+};
+inline constexpr uint8_t kKeyboardModifier = 0x01;
+inline constexpr uint8_t kKeyboardUsage = 0x02;
+
 // Inverse on all used codes (0x000..0x07F, 0x100..0x17F); the key tables are built from these
 // at compile time.
 constexpr KeyIndex KeyIndexOf(KeyCode code) {

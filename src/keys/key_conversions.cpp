@@ -15,12 +15,6 @@ constexpr uint8_t kFirstDesktopDeviceCode = 0x81;  // System Power Down, Sleep, 
 constexpr uint8_t kLastDesktopDeviceCode = 0x83;
 constexpr uint8_t kLastConsumerDeviceCode = 0xDF;
 
-constexpr uint8_t kTypeKeyboard = 0x02;
-constexpr uint8_t kKeyboardModifier = 0x01;
-constexpr uint8_t kKeyboardUsage = 0x02;
-constexpr uint8_t kTypeConsumer = 0x03;
-constexpr uint8_t kTypeDesktop = 0x04;
-
 bool IsDesktopDeviceCode(unsigned code) {
   return code >= kFirstDesktopDeviceCode && code <= kLastDesktopDeviceCode;
 }
@@ -87,12 +81,12 @@ KeyCode KeyCodeOfModifierBits(uint8_t mask) {
 KeyCode KeyCodeOfDeviceKey(const DeviceKey& key) {
   const auto little_endian = static_cast<uint16_t>(key[1] | key[2] << 8);
   switch (key[0]) {
-    case kTypeKeyboard:
+    case kDeviceKeyKeyboard:
       return key[1] == kKeyboardUsage ? KeyCodeOfUsage(kPageKeyboard, key[2])
                                       : KeyCodeOfModifierBits(key[2]);
-    case kTypeConsumer:
+    case kDeviceKeyConsumer:
       return KeyCodeOfUsage(kPageConsumer, little_endian);
-    case kTypeDesktop:
+    case kDeviceKeyDesktop:
       return KeyCodeOfUsage(kPageGenericDesktop, little_endian);
     default:
       return 0;
@@ -101,18 +95,18 @@ KeyCode KeyCodeOfDeviceKey(const DeviceKey& key) {
 
 DeviceKey DeviceKeyOf(KeyCode code) {
   for (const ModifierKey& modifier : kModifierKeys) {
-    if (modifier.code == code) return {kTypeKeyboard, kKeyboardModifier, modifier.bit};
+    if (modifier.code == code) return {kDeviceKeyKeyboard, kKeyboardModifier, modifier.bit};
   }
   const Usage usage = UsageOf(code);
   const auto low = static_cast<uint8_t>(usage.usage & 0xFF);
   const auto high = static_cast<uint8_t>(usage.usage >> 8);
   switch (usage.page) {
     case kPageKeyboard:
-      return {kTypeKeyboard, kKeyboardUsage, low};
+      return {kDeviceKeyKeyboard, kKeyboardUsage, low};
     case kPageConsumer:
-      return {kTypeConsumer, low, high};
+      return {kDeviceKeyConsumer, low, high};
     case kPageGenericDesktop:
-      return {kTypeDesktop, low, high};
+      return {kDeviceKeyDesktop, low, high};
     default:
       return {0, 0, 0};
   }
