@@ -29,6 +29,9 @@ struct LookupCase {
   std::optional<QString> expected;
 };
 
+// Test names carry the case's name, not its bytes (which hold pointers).
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+
 class IniLookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(IniLookup, FindsTheValueByTheProfileRules) {
@@ -123,6 +126,8 @@ struct WriteCase {
   const char16_t* value;
   QByteArray after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
 class IniWrite : public testing::TestWithParam<WriteCase> {};
 
