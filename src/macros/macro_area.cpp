@@ -29,7 +29,8 @@ std::size_t ActionCountOf(const MacroRecord& macro) {
 
 keys::DeviceKey AreaKeyOf(keys::KeyCode code) {
   for (const keys::ModifierKey& modifier : keys::kModifierKeys) {
-    if (modifier.code == code) return {2, 0x01, modifier.bit};
+    if (modifier.code == code)
+      return {keys::kDeviceKeyKeyboard, keys::kKeyboardModifier, modifier.bit};
   }
   const keys::Usage usage = keys::UsageOf(code);
   const auto lo = static_cast<uint8_t>(usage.usage);
@@ -37,14 +38,14 @@ keys::DeviceKey AreaKeyOf(keys::KeyCode code) {
   switch (usage.page) {
     case keys::kPageKeyboard:
       // One byte carries the usage; a larger one would name another key.
-      if (usage.usage > 0xFF) return {0, 0, 0};
-      return {2, 0x02, lo};
+      if (usage.usage > 0xFF) return {keys::kDeviceKeyNone, 0, 0};
+      return {keys::kDeviceKeyKeyboard, keys::kKeyboardUsage, lo};
     case keys::kPageConsumer:
-      return {3, lo, hi};
+      return {keys::kDeviceKeyConsumer, lo, hi};
     case keys::kPageGenericDesktop:
-      return {4, lo, hi};
+      return {keys::kDeviceKeyDesktop, lo, hi};
     default:
-      return {0, 0, 0};
+      return {keys::kDeviceKeyNone, 0, 0};
   }
 }
 
