@@ -137,4 +137,7 @@ int RunDump(const Args& args) {
   return kExitOk;
 }
 
+TARVIKCTL_COMMAND("dump", 22, "  dump FILE [--json]     a profile file's assignments and macros\n",
+                  RunDump);
+
 }  // namespace tarvik::ctl

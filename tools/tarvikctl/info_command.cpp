@@ -91,4 +91,9 @@ int RunInfo(const Args& args) {
   return kExitOk;
 }
 
+TARVIKCTL_COMMAND(
+    "info", 10,
+    "  info [--json]          is a keyboard present; its profile, macro memory and effects\n",
+    RunInfo);
+
 }  // namespace tarvik::ctl

@@ -32,4 +32,8 @@ int RunProfile(const Args& args) {
   return kExitOk;
 }
 
+TARVIKCTL_COMMAND("profile", 25,
+                  "  profile [0|1|2]        show or set the keyboard's on-board profile\n",
+                  RunProfile);
+
 }  // namespace tarvik::ctl

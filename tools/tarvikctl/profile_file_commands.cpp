@@ -90,4 +90,17 @@ int RunWrite(const Args& args) {
   return kExitOk;
 }
 
+TARVIKCTL_COMMAND("new", 20, "  new FILE               write a default profile file\n", RunNew);
+
+TARVIKCTL_COMMAND("check", 21, "  check FILE             is FILE a valid profile file\n", RunCheck);
+
+TARVIKCTL_COMMAND("read", 23,
+                  "  read FILE              read the keyboard's key tables and macros into FILE\n",
+                  RunRead);
+
+TARVIKCTL_COMMAND(
+    "write", 24,
+    "  write FILE             write FILE's key tables (all profiles) and macros to the keyboard\n",
+    RunWrite);
+
 }  // namespace tarvik::ctl

@@ -35,4 +35,16 @@ int RunSim(const Args& args) {
   return Fail(kExitFailed, "sim: " + reason);
 }
 
+TARVIKCTL_COMMAND(
+    "sim", 90,
+    "  sim plug|unplug        plug the simulated keyboard in or out\n"
+    "  sim gbank              press the simulated keyboard's G bank switch\n"
+    "  sim notify CODE        send a notification code (e.g. 0x0401)\n"
+    "  sim latency MS         set the delay per direction\n"
+    "  sim fault KIND ...     drop N | echo N | refuse ff|fe N | disconnect N | late MS N | clear\n"
+    "  sim status             the simulated keyboard's state\n"
+    "  sim dump AREA          config layout keytable0 keytable1 keytable2 macros lighting "
+    "colours\n",
+    RunSim);
+
 }  // namespace tarvik::ctl
