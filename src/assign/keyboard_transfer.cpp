@@ -47,6 +47,11 @@ bool WriteKeyboard(EditCopy& edit, DownloadCopy& download, const KeyboardTarget&
     }
     names_dropped = sizes.with_names > keyboard.macro_capacity;
     area = macros::BuildMacroArea(copy.macros, !names_dropped);
+    // More macros or bytes than any macro area can hold: nothing is sent.
+    if (area.empty()) {
+      prompter.ShowMessage(text::Text("EXTRA_MACRO_TOO_LONG"));
+      return false;
+    }
     for (int p = 0; p < device::kKeyTables; ++p) {
       if (profile != kAllProfiles && p != profile) continue;
       tables.push_back(EncodeKeyTable(p, copy.image, keyboard.layout, copy.macros));

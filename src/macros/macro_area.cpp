@@ -6,14 +6,14 @@
 
 #include "keys/key_codes.h"
 #include "keys/key_functions.h"
-#include "macros/le_bytes.h"
+#include "platform/little_endian.h"
 
 namespace tarvik::macros {
 
 namespace {
 
-using detail::ReadU16;
-using detail::WriteU16;
+using platform::ReadU16;
+using platform::WriteU16;
 
 constexpr std::size_t kRecordHeaderSize = 4;
 constexpr std::size_t kAreaActionSize = 4;

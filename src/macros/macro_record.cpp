@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <string_view>
 
-#include "macros/le_bytes.h"
+#include "platform/little_endian.h"
 #include "text/language_texts.h"
 
 namespace tarvik::macros {
 
 namespace {
 
-using detail::ReadU16;
-using detail::ReadU32;
-using detail::WriteU16;
-using detail::WriteU32;
+using platform::ReadU16;
+using platform::ReadU32;
+using platform::WriteU16;
+using platform::WriteU32;
 
 constexpr std::size_t kNameUnits = 250;  // 249 and the terminator
 constexpr std::size_t kCyclesAt = 500;

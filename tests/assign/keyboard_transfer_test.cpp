@@ -107,6 +107,14 @@ TEST_F(KeyboardTransferTest, MacrosThatDoNotFitAreNotWritten) {
   EXPECT_TRUE(link_.CommandsSent().empty());
 }
 
+TEST_F(KeyboardTransferTest, MoreMacrosThanAnAreaCanHoldAreNotWritten) {
+  // 101 tiny macros fit the keyboard's bytes, but a macro area holds at most 100.
+  edit_.data().macros.assign(101, Macro(1, u"M", 0));
+  EXPECT_FALSE(WriteKeyboard(edit_, download_, Target(), 1, prompter_));
+  EXPECT_EQ(prompter_.messages, std::vector<QString>{text::Text("EXTRA_MACRO_TOO_LONG")});
+  EXPECT_TRUE(link_.CommandsSent().empty());
+}
+
 TEST_F(KeyboardTransferTest, NamesAreDroppedWhenOnlyTheActionsFit) {
   const macros::MacroAreaSizes sizes = macros::MacroAreaSizesOf(edit_.data().macros);
   ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(static_cast<uint32_t>(sizes.without_names)), 1,
