@@ -1,0 +1,106 @@
+#include "skin/base_dialog.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+#include <optional>
+#include <utility>
+
+#include "skin/outline_region.h"
+#include "skin/screen_pictures.h"
+
+namespace tarvik::skin {
+
+CBaseDialog::CBaseDialog(int template_id, QWidget* parent, QString layout_file,
+                         QString layout_folder)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      template_id_(template_id),
+      layout_file_(std::move(layout_file)),
+      layout_folder_(std::move(layout_folder)) {
+  // The background picture covers the whole window: nothing to erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
+CBaseDialog::~CBaseDialog() = default;
+
+void CBaseDialog::ApplySkin() {
+  busy_ = true;
+  layout_ = platform::IniDocument::Load(layout_file_);
+  std::optional<ScreenPictures> pictures = LoadScreenPictures(layout_, layout_folder_);
+  if (!pictures) EndProcessForMissingSkin();
+  background_ = std::move(pictures->background);
+  outline_ = std::move(pictures->outline);
+
+  setFixedSize(background_.size());
+  const QRegion region = OutlineRegion(outline_);
+  if (region.isEmpty()) {
+    clearMask();
+  } else {
+    setMask(region);
+  }
+  busy_ = false;
+}
+
+void CBaseDialog::OnInitDialog() {
+  ApplySkin();
+}
+
+void CBaseDialog::setVisible(bool visible) {
+  if (visible && !started_) {
+    started_ = true;
+    OnInitDialog();
+  }
+  QDialog::setVisible(visible);
+  if (visible) raise();
+}
+
+void CBaseDialog::done(int result) {
+  background_ = QPixmap();
+  outline_ = QImage();
+  started_ = false;
+  dragging_ = false;
+  QDialog::done(result);
+}
+
+void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (background_.isNull()) {
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  painter.drawPixmap(0, 0, background_);
+}
+
+void CBaseDialog::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QDialog::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  QWindow* window = windowHandle();
+  if (window != nullptr && window->startSystemMove()) return;
+  dragging_ = true;
+  drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CBaseDialog::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+    move(event->globalPosition().toPoint() - drag_offset_);
+    event->accept();
+    return;
+  }
+  QDialog::mouseMoveEvent(event);
+}
+
+void CBaseDialog::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && dragging_) {
+    dragging_ = false;
+    event->accept();
+    return;
+  }
+  QDialog::mouseReleaseEvent(event);
+}
+
+}  // namespace tarvik::skin

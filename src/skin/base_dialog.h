@@ -1,0 +1,68 @@
+// The skinned dialog base: a frameless window drawn from its background picture, shaped by its
+// outline picture and moved by dragging anywhere on it. Controls are placed by the records of
+// its layout file.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+
+#include "platform/ini_document.h"
+
+namespace tarvik::skin {
+
+class CBaseDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // layout_folder holds the pictures that the layout file names (no trailing '/').
+  CBaseDialog(int template_id, QWidget* parent, QString layout_file, QString layout_folder);
+  ~CBaseDialog() override;
+
+  int TemplateId() const { return template_id_; }
+  const QString& LayoutFile() const { return layout_file_; }
+  const QString& LayoutFolder() const { return layout_folder_; }
+  // The layout file as read by the last ApplySkin.
+  const platform::IniDocument& Layout() const { return layout_; }
+  const QPixmap& Background() const { return background_; }
+  const QImage& Outline() const { return outline_; }
+  bool IsBusy() const { return busy_; }
+  // Between the start (first show) and OK or Cancel.
+  bool IsStarted() const { return started_; }
+
+  // Reads the layout file, loads the SCREEN pictures, sizes the window to the background and
+  // shapes it by the outline. When a SCREEN picture cannot be loaded the process ends (exit
+  // code 0, no message).
+  void ApplySkin();
+
+  void setVisible(bool visible) override;
+  // OK and Cancel release the two pictures; the next start loads them again.
+  void done(int result) override;
+
+ protected:
+  // Runs at each start, before the window first shows: the base applies the skin. Windows
+  // override it, call it first and then place their controls.
+  virtual void OnInitDialog();
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  int template_id_;
+  QString layout_file_;
+  QString layout_folder_;
+  platform::IniDocument layout_;
+  QPixmap background_;
+  QImage outline_;
+  bool busy_ = false;
+  bool started_ = false;
+  // Dragging by hand where the window system cannot move the window itself.
+  bool dragging_ = false;
+  QPoint drag_offset_;
+};
+
+}  // namespace tarvik::skin
