@@ -138,7 +138,9 @@ int LightingEngine::SetEffectColour(Colour colour) {
   const uint8_t random = 0;
   const std::array<uint8_t, 3> rgb = RgbOf(colour);
   const int result = Group([&] {
-    return FirstFailure(WriteBlock(kRandomByte, {&random, 1}), WriteBlock(kColourBytes, rgb));
+    // Two writes in this order: random colours off, then the colour.
+    const int cleared = WriteBlock(kRandomByte, {&random, 1});
+    return FirstFailure(cleared, WriteBlock(kColourBytes, rgb));
   });
   view_.ShowWorkingValues(working_);
   return result;
