@@ -28,8 +28,9 @@
 
 namespace tarvik::lighting {
 
-inline constexpr int kNotAllowed = -1;      // bad argument or not possible now; nothing changed
-inline constexpr int kFileNotSaved = -300;  // a user file could not be written
+inline constexpr int kNotAllowed = -1;          // bad argument or not possible now; nothing changed
+inline constexpr int kFileNotSaved = -300;      // a user file could not be written
+inline constexpr int kNoDefaultColours = -301;  // user colour file 3 cannot be read
 
 struct LightingFiles {
   QString data_folder;     // dadu.ini and the user colour files
@@ -95,8 +96,9 @@ class LightingEngine {
   int SetTool(int tool);         // 0 or 1
   int SelectUserMode(int mode);  // 0..9
   int RenameUserMode(const QString& name);
-  // Copies user colour file 3 over the current profile's file and loads the user modes again.
-  // Does nothing without the user effect in the effect list.
+  // Copies user colour file 3 over the current profile's file and loads the user modes again;
+  // without file 3 the profile's file keeps its contents (kNoDefaultColours). Does nothing
+  // without the user effect in the effect list.
   int RestoreUserColours();
   // Tints every key picture with its colour from the current profile's map.
   void TintKeysFromMap();

@@ -161,7 +161,7 @@ int LightingEngine::RestoreUserColours() {
   const int copied =
       CopyUserFile(UserColourFilePath(files_.data_folder, kPristineFile), CurrentFile())
           ? device::kOk
-          : kFileNotSaved;
+          : kNoDefaultColours;
   const int loaded = LoadUserModes();
   view_.ShowUserEffect(user_);
   return FirstFailure(copied, loaded);

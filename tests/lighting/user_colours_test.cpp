@@ -310,7 +310,7 @@ TEST_F(UserColoursTest, RestoreReplacesOnlyTheCurrentProfilesFile) {
   // Without file 3 the profile's file keeps its contents.
   QFile::remove(UserFile(3));
   PutFile(UserFile(1), "[MODENAME]\n0=Kept\n");
-  EXPECT_EQ(engine().RestoreUserColours(), kFileNotSaved);
+  EXPECT_EQ(engine().RestoreUserColours(), kNoDefaultColours);
   EXPECT_EQ(FileBytes(UserFile(1)), "[MODENAME]\n0=Kept\n");
 }
 
