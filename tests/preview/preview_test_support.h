@@ -58,6 +58,10 @@ inline PictureTint Set(uint8_t red, uint8_t green, uint8_t blue) {
   return {TintAction::kSet, MakeColour(red, green, blue)};
 }
 
+inline PictureTint SetColour(Colour colour) {
+  return {TintAction::kSet, colour};
+}
+
 inline std::string Describe(const PictureTint& tint) {
   switch (tint.action) {
     case TintAction::kLeave:
