@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "device/device_result.h"
 #include "device/keyboard_commands.h"
 #include "lighting/colour_slots.h"
 #include "lighting/effect_list.h"

@@ -1,0 +1,4 @@
+add_executable(send_colours_bench ${CMAKE_CURRENT_LIST_DIR}/send_colours_bench.cpp)
+target_link_libraries(send_colours_bench PRIVATE tarvik_core tarvik_sim_fixture)
+add_dependencies(send_colours_bench tarvik-simkbd Quellin)
+tarvik_warnings(send_colours_bench)
