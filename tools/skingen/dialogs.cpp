@@ -1,0 +1,99 @@
+// The assignment and profile dialogs: background, picture sets, outline and layout file.
+#include <QJsonArray>
+#include <QPainter>
+
+#include "skingen.h"
+
+namespace tarvik::skingen {
+namespace {
+
+bool IsButton(const QString& style) {
+  return style == u"button" || style == u"tab" || style == u"icon" || style == u"badge" ||
+         style == u"title";
+}
+
+void DrawTitle(QPainter& p, const Window& w, const QRect& r) {
+  FitText(p, r, w.title, 16, 700, theme::kText, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// Frame, areas and title: what every picture of the dialog shows behind its buttons.
+QImage Chrome(const Window& w) {
+  QImage image(w.size, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  DrawWindowFrame(p, w.size);
+  for (const Area& a : w.areas)
+    DrawArea(p, a);
+  const QJsonArray t = w.json.value(u"title_rect").toArray();
+  if (t.size() == 4)
+    DrawTitle(p, w, QRect(t.at(0).toInt(), t.at(1).toInt(), t.at(2).toInt(), t.at(3).toInt()));
+  return image;
+}
+
+void DrawButton(QPainter& p, const Window& w, const Control& c, Look look, const QColor& accent) {
+  if (c.style == u"title") {
+    DrawTitle(p, w, c.rect);
+  } else if (c.style == u"badge") {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look == Look::kDisabled ? QColor(0x22, 0x25, 0x2c) : accent);
+    p.drawRoundedRect(QRectF(c.rect), 7, 7);
+    p.restore();
+    DrawIcon(p, c.icon, QRectF(c.rect).adjusted(6, 6, -6, -6), QColor(0x0b, 0x0d, 0x11));
+  } else if (c.style == u"icon") {
+    DrawIconButton(p, c.rect, c.icon, look == Look::kNormal ? Look::kNormal : look, accent, false);
+  } else {
+    DrawLabelButton(p, c, look, accent);
+  }
+}
+
+}  // namespace
+
+void WriteDialog(const Context& ctx, const QString& layout, const QString& ini_name) {
+  const Window w = LoadWindow(ctx.source + QStringLiteral("/layout/") + layout);
+  const QImage chrome = Chrome(w);
+
+  const QJsonObject sets = w.json.value(u"sets").toObject();
+  for (auto it = sets.begin(); it != sets.end(); ++it) {
+    const QJsonObject set = it.value().toObject();
+    const QColor accent(set.value(u"accent").toString());
+    const QJsonArray pictures = set.value(u"pictures").toArray();
+    const Look looks[] = {Look::kNormal, Look::kHover, Look::kPressed, Look::kDisabled};
+    for (int i = 0; i < pictures.size() && i < 4; ++i) {
+      QImage image = chrome;
+      QPainter p(&image);
+      p.setRenderHint(QPainter::TextAntialiasing);
+      for (const Control& c : w.controls) {
+        if (IsButton(c.style)) DrawButton(p, w, c, looks[i], accent);
+      }
+      p.end();
+      const QString path = ctx.skins + u'/' + pictures.at(i).toString();
+      if (!SaveImage(image, path)) throw SourceError{QStringLiteral("cannot write ") + path};
+    }
+  }
+  // A background of its own holds the frame and title only, so that hidden buttons leave
+  // nothing behind.
+  bool background_is_set_picture = false;
+  for (auto it = sets.begin(); it != sets.end(); ++it) {
+    for (const QJsonValue& v : it.value().toObject().value(u"pictures").toArray())
+      background_is_set_picture |= v.toString() == w.background;
+  }
+  if (w.background.isEmpty()) throw SourceError{layout + QStringLiteral(": background missing")};
+  if (!background_is_set_picture && !SaveImage(chrome, ctx.skins + u'/' + w.background))
+    throw SourceError{QStringLiteral("cannot write ") + w.background};
+  if (!SaveImage(OutlineMask(w.size, 12), ctx.skins + u'/' + w.mask))
+    throw SourceError{QStringLiteral("cannot write ") + w.mask};
+
+  IniText ini;
+  ini.Section(QStringLiteral("SCREEN"));
+  ini.Value(QStringLiteral("Main"), w.background);
+  ini.Value(QStringLiteral("Mask"), w.mask);
+  ini.Section(QStringLiteral("BUTTONINFO"));
+  for (const Control& c : w.controls)
+    ini.Value(c.key, RectValue(c.rect));
+  if (!ini.Save(ctx.skins + u'/' + ini_name))
+    throw SourceError{QStringLiteral("cannot write ") + ini_name};
+}
+
+}  // namespace tarvik::skingen
