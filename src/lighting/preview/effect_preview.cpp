@@ -27,7 +27,8 @@ struct PictureLookup {
   std::array<int8_t, kIdRange> index_by_id{};  // index + 1; 0 for no picture
   PictureLookup() {
     for (int i = 0; i < kPictureCount; ++i) {
-      index_by_id[ids[i] - kFirstId] = static_cast<int8_t>(i + 1);
+      const int offset = ids[i] - kFirstId;
+      if (offset >= 0 && offset < kIdRange) index_by_id[offset] = static_cast<int8_t>(i + 1);
     }
   }
 };
