@@ -197,6 +197,7 @@ void EffectPreview::StepEffect2(const PreviewInput& input) {
   for (int row = 0; row < kGridRows; ++row) {
     int index = phase % 128;
     for (int column = 0; column < kGridColumns; ++column) {
+      // Empty cells move the index too: the pulse runs along columns, not along keys.
       index = (index + move) % 128;
       const int id = kKeyGrid[row][column];
       if (id != 0) Paint(id, ScaledColour(input.colour, kPulseRamp[index]));
@@ -314,7 +315,7 @@ void EffectPreview::StepEffect14(const PreviewInput& input) {
     case 0:
       if (s < 0 || s >= static_cast<int>(kTypingScript.size())) s = 0;
       for (int id : kTypingScript[s]) {
-        if (id == 0) continue;
+        if (id == 0) continue;  // an empty place is no key and takes no hue
         hue = static_cast<uint8_t>(hue + 11);
         LightKey(levels, id, input.random_colour ? hue : 0);
       }
@@ -324,6 +325,7 @@ void EffectPreview::StepEffect14(const PreviewInput& input) {
       }
       break;
     case 1:
+      // One pair a tick, like the script lines: the demo types, it does not flash.
       if (s <= 30) {
         for (int id : kTypingPairs[s % 16]) {
           ++hue;
