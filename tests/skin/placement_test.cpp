@@ -83,8 +83,7 @@ TEST_F(Placement, PictureOffsetFromTheSecondSection) {
 }
 
 // Layout files with broken lines, binary noise and absurd numbers: every control still gets a
-// place within the coordinate limits, and nothing is read out of bounds (the sanitizer builds
-// run this too).
+// place within the coordinate limits.
 TEST_F(Placement, GarbageLayoutFiles) {
   QByteArray text =
       "[BUTTONINFO\nKEY_001=10,20\n[BUTTONINFO]\nKEY_002=,,,,\nKEY_003=9999999999999,-"
