@@ -61,8 +61,9 @@ class LightingEngine {
   // also reloads the user modes and sends the user colour map before reading the blocks.
   int ReadLightingStateOnAttach();
 
-  // Selects row `index` of the effect chooser. Effects the program has no behaviour for are
-  // listed but select nothing: kNotAllowed, nothing written.
+  // Selects row `index` of the effect chooser and marks the preview for reset. Effects the
+  // program has no behaviour for are listed but select nothing: kNotAllowed, nothing written.
+  // For the user effect the panel then tints the keys (TintKeysFromMap).
   int SelectEffect(int index);
   int SetBrightness(int position);  // slider 0..4
   int SetSpeed(int position);       // slider 0..4; the stored value is 4 - position
