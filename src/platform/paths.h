@@ -18,7 +18,7 @@ struct ProgramPaths {
   QString composite_skin_file;
   QString composite_skin_folder;
   QString language_file;
-  // The user colour files' template names start with this; the profile number and ".ini" follow.
+  // The user colour files' template names start with this; the profile number and ".userd" follow.
   QString default_colour_prefix;
   QString daemon_file;
   QString data_folder;
