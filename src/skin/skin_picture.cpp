@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace tarvik::skin {
 
@@ -17,16 +17,13 @@ QImage LoadPicture(const QString& path) {
 }
 
 QPixmap RenderPicture(const QString& path, QSize client_size) {
-  const QSize size(std::max(client_size.width(), 0) + kSurfaceMargin,
+  const QRect area(0, 0, std::max(client_size.width(), 0) + kSurfaceMargin,
                    std::max(client_size.height(), 0) + kSurfaceMargin);
-  QPixmap surface(size);
-  surface.fill(Qt::transparent);
-  const QImage picture = LoadPicture(path);
-  if (!picture.isNull()) {
-    QPainter painter(&surface);
-    painter.drawImage(QPoint(0, 0), picture);
-  }
-  return surface;
+  QImage picture = LoadPicture(path);
+  if (picture.isNull()) return QPixmap();
+  const QRect covered = picture.rect().intersected(area);
+  if (covered != picture.rect()) picture = picture.copy(covered);
+  return QPixmap::fromImage(std::move(picture));
 }
 
 QPixmap RenderPicture(const QString& path, const QWidget& window) {

@@ -19,10 +19,11 @@ QImage LoadPicture(const QString& path);
 // The extra width and height of a look surface beyond the window's client area.
 inline constexpr int kSurfaceMargin = 100;
 
-// A look surface for a window with the given client size: (client size + kSurfaceMargin) in
-// each direction, transparent, with the picture drawn unscaled at (0, 0) and clipped to the
-// surface. A missing or undecodable picture leaves the surface transparent, so the looks taken
-// from it show what lies behind the button.
+// A look surface for a window with the given client size: the picture unscaled at (0, 0),
+// clipped to the client area grown by kSurfaceMargin to the right and below. Only what the
+// picture covers is stored; the rest of that area is empty, so a look taken from there (or from
+// a missing or undecodable picture, which gives a null surface) shows what lies behind the
+// button. Storing no empty margin keeps small pictures such as the arrows small.
 QPixmap RenderPicture(const QString& path, QSize client_size);
 QPixmap RenderPicture(const QString& path, const QWidget& window);
 

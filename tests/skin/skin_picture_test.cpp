@@ -19,21 +19,29 @@ class SkinPicture : public testing::ApplicationTest {
   SkinFolder folder_;
 };
 
-TEST_F(SkinPicture, SurfaceIsClientSizePlusHundredWithThePictureUnscaledAtOrigin) {
+TEST_F(SkinPicture, SurfaceIsThePictureUnscaledWithinClientSizePlusHundred) {
   folder_.WritePicture("look.png", CoordinatePicture(150, 120), "PNG");
-  const QImage surface = RenderPicture(folder_.File("look.png"), QSize(60, 40)).toImage();
-  ASSERT_EQ(surface.size(), QSize(160, 140));
-  for (const QPoint p : {QPoint(0, 0), QPoint(9, 19), QPoint(149, 119)})
-    EXPECT_EQ(surface.pixel(p), qRgb(p.x(), p.y(), 0x80)) << p.x() << "," << p.y();
-  // Beyond the picture the surface holds nothing.
-  EXPECT_EQ(qAlpha(surface.pixel(155, 130)), 0);
-}
-
-TEST_F(SkinPicture, TallWindowGetsThePictureBelowItsWidth) {
+  folder_.WritePicture("big.png", CoordinatePicture(250, 250), "PNG");
   folder_.WritePicture("tall.png", CoordinatePicture(40, 250), "PNG");
-  const QImage surface = RenderPicture(folder_.File("tall.png"), QSize(40, 200)).toImage();
-  ASSERT_EQ(surface.size(), QSize(140, 300));
-  EXPECT_EQ(surface.pixel(20, 240), qRgb(20, 240, 0x80));
+  folder_.WritePicture("arrow.png", CoordinatePicture(16, 12), "PNG");
+  const struct {
+    const char* name;
+    QSize client;
+    QSize surface;
+  } cases[] = {
+      {"look.png", {60, 40}, {150, 120}},   // within client + 100: all of it
+      {"big.png", {60, 40}, {160, 140}},    // cut at client + 100
+      {"tall.png", {40, 200}, {40, 250}},   // a tall window keeps the picture below its width
+      {"arrow.png", {900, 600}, {16, 12}},  // a small picture stays small
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage surface = RenderPicture(folder_.File(c.name), c.client).toImage();
+    ASSERT_EQ(surface.size(), c.surface);
+    const QPoint last(c.surface.width() - 1, c.surface.height() - 1);
+    for (const QPoint p : {QPoint(0, 0), last / 2, last})
+      EXPECT_EQ(surface.pixel(p), qRgb(p.x(), p.y(), 0x80)) << p.x() << "," << p.y();
+  }
 }
 
 TEST_F(SkinPicture, DecodesByContentWhateverTheName) {
@@ -49,7 +57,7 @@ TEST_F(SkinPicture, DecodesByContentWhateverTheName) {
   }
 }
 
-TEST_F(SkinPicture, BadPicturesGiveNothingAndAnEmptySurface) {
+TEST_F(SkinPicture, BadPicturesGiveNoPictureAndNoSurface) {
   const QByteArray jpeg = testing::Encode(CoordinatePicture(30, 20), "JPG");
   folder_.Write("empty.jpg", QByteArray());
   folder_.Write("garbage.jpg", QByteArray(5000, '\x5a'));
@@ -59,9 +67,7 @@ TEST_F(SkinPicture, BadPicturesGiveNothingAndAnEmptySurface) {
        {"missing.jpg", "empty.jpg", "garbage.jpg", "header_only.jpg", "bmp_header.bmp"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(LoadPicture(folder_.File(name)).isNull());
-    const QImage surface = RenderPicture(folder_.File(name), QSize(10, 10)).toImage();
-    ASSERT_EQ(surface.size(), QSize(110, 110));
-    EXPECT_EQ(qAlpha(surface.pixel(0, 0)), 0);
+    EXPECT_TRUE(RenderPicture(folder_.File(name), QSize(10, 10)).isNull());
   }
   // A folder is not a picture either.
   EXPECT_TRUE(LoadPicture(folder_.Path()).isNull());
@@ -75,7 +81,8 @@ TEST_F(SkinPicture, TruncatedJpegDecodesAsFarAsItGoes) {
   if (!picture.isNull()) {
     EXPECT_EQ(picture.size(), QSize(200, 150));
   }
-  EXPECT_EQ(RenderPicture(folder_.File("cut.jpg"), QSize(50, 50)).size(), QSize(150, 150));
+  const QPixmap surface = RenderPicture(folder_.File("cut.jpg"), QSize(50, 50));
+  EXPECT_TRUE(surface.isNull() || surface.size() == QSize(150, 150));
 }
 
 TEST_F(SkinPicture, StoreMakesEachSurfaceOnceAndSharesIt) {

@@ -65,9 +65,31 @@ constexpr CommandKey kCommandKeys[] = {
     {"LOCK_SCROLL", "NNNNO"},    {"LOCK_AB", "NNNNO"},          {"FLIP_0", "NNNNX"},
     {"FLIP_1", "NODNX"},         {"FLIP_2", "NODNX"},           {"KORVEN_VER", "NNNNN"},
     {"FUNC_PROFILE1", "NODNX"},  {"FUNC_PROFILE2", "NODNX"},    {"FUNC_PROFILE3", "NODNX"},
-    {"FUNC_DEFAULT", "NODNX"},   {"FUNC_REPORT1", "NODNX"},     {"FUNC_REPORT2", "NODNX"},
-    {"FUNC_REPORT3", "NODNX"},   {"FUNC_REPORT4", "NODNX"},     {"KEY_FN", "NODNX"},
+    {"FUNC_DEFAULT", "NODNX"},   {"FUNC_SWITCH", "NODNX"},      {"FUNC_REPORT1", "NODNX"},
+    {"FUNC_REPORT2", "NODNX"},   {"FUNC_REPORT3", "NODNX"},     {"FUNC_REPORT4", "NODNX"},
+    {"KEY_FN", "NODNX"},
 };
+
+// The windows take these texts from the language file; the demo shows English ones.
+struct Caption {
+  const char* key;
+  const char* text;
+};
+
+constexpr Caption kCaptions[] = {
+    {"FUNC_PROFILES", "Scene mode"},
+    {"FUNC_MACRO", "Macros"},
+    {"FUNC_DEFAULT", "Defaults"},
+    {"FUNC_PROFILE1", "Profile 1"},
+    {"FUNC_PROFILE2", "Profile 2"},
+    {"FUNC_PROFILE3", "Profile 3"},
+    {"CONTROL_OK", "OK"},
+    {"CONTROL_CANCEL", "Cancel"},
+    {"CONTROL2_APPLY", "Apply"},
+};
+
+const QColor kCaptionColour(230, 234, 242);
+constexpr int kCaptionPoints = 9;
 
 }  // namespace
 
@@ -100,6 +122,15 @@ void DemoWindow::PlaceCommandButtons() {
     CPngButton* button = AddButton(key);
     skin::PlaceButton(*button, Layout(), kButtonInfo, key, Looks(s, command.looks));
   }
+  for (const Caption& caption : kCaptions) {
+    CPngButton* button = Button(QString::fromLatin1(caption.key));
+    if (button == nullptr) continue;
+    button->setText(QString::fromLatin1(caption.text));
+    button->SetCaptionStyle(true, kCaptionPoints, QString::fromLatin1(skin::kDefaultCaptionFace),
+                            kCaptionColour, skin::caption::kDefault);
+  }
+  // The main window keeps this one hidden.
+  if (CPngButton* hidden = Button(QStringLiteral("FUNC_SWITCH"))) hidden->hide();
   // The lock indicators show their checked look while the lock is on.
   if (CPngButton* caps = Button(QStringLiteral("LOCK_CAPS"))) caps->SetChecked(true, true);
   connect(Button(QStringLiteral("CONTROL_CLOSE")), &QAbstractButton::clicked, this,
@@ -130,8 +161,11 @@ void DemoWindow::PlaceKeyButtons() {
 
 void DemoWindow::PlaceArrows() {
   const Surfaces& s = MainSurfaces(LayoutFolder(), size());
+  // A key of the second section takes its looks from the arrow picture, also when the first
+  // section already placed it as a command button.
   for (const QString& key : Layout().Keys(kButtonInfo2)) {
-    CPngButton* button = AddButton(key);
+    CPngButton* button = Button(key);
+    if (button == nullptr) button = AddButton(key);
     skin::PlaceWithPictureOffset(*button, Layout(), kButtonInfo, key, kButtonInfo2, key, s.arrow);
   }
 }
