@@ -640,19 +640,19 @@ void DrawIcon(QPainter& p, const QString& name, const QRectF& b, const QColor& c
     p.drawPath(bulb);
     line(0.38, 0.84, 0.62, 0.84);
   } else if (name == u"spread" || name == u"converge") {
+    // A centre dot with arrows leaving it (spread) or coming to it (converge).
     const bool out = name == u"spread";
-    p.drawEllipse(b.center(), w * 0.08, h * 0.08);
-    for (int i = 0; i < 4; ++i) {
-      const double a = qDegreesToRadians(45.0 + 90.0 * i);
-      const QPointF dir(std::cos(a), std::sin(a));
-      const QPointF inner = b.center() + QPointF(dir.x() * w * 0.2, dir.y() * h * 0.2);
-      const QPointF outer = b.center() + QPointF(dir.x() * w * 0.46, dir.y() * h * 0.46);
-      p.drawLine(inner, outer);
-      const QPointF tipp = out ? outer : inner;
-      const QPointF back = out ? -dir : dir;
-      const QPointF side(-dir.y(), dir.x());
-      p.drawLine(tipp, tipp + (back + side) * w * 0.13);
-      p.drawLine(tipp, tipp + (back - side) * w * 0.13);
+    p.setBrush(color);
+    p.drawEllipse(b.center(), w * 0.09, h * 0.09);
+    p.setBrush(Qt::NoBrush);
+    line(0.04, 0.5, 0.32, 0.5);
+    line(0.68, 0.5, 0.96, 0.5);
+    if (out) {
+      chevron(0.18, 0.34, 0.04, 0.5, 0.18, 0.66);
+      chevron(0.82, 0.34, 0.96, 0.5, 0.82, 0.66);
+    } else {
+      chevron(0.18, 0.34, 0.32, 0.5, 0.18, 0.66);
+      chevron(0.82, 0.34, 0.68, 0.5, 0.82, 0.66);
     }
   }
   p.restore();
