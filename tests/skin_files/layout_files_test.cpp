@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "keys/keyboard_picture.h"
@@ -204,6 +206,50 @@ TEST_P(WindowLayout, OutlinePictureMatchesTheBackgroundAndShapesTheWindow) {
   for (const QString& key : GetParam().placed) {
     const QRect r = At(key);
     EXPECT_NE(mask.pixel(r.center()), qRgb(255, 255, 255)) << key.toStdString();
+  }
+}
+
+// The share of pixels of a rectangle where two pictures differ by more than compression
+// noise in some channel, the first picture read at an offset.
+double ShareDiffering(const QImage& a, QPoint a_offset, const QImage& b, const QRect& r) {
+  int differing = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = a.pixel(x + a_offset.x(), y + a_offset.y());
+      const QRgb q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+      if (d > 32) ++differing;
+    }
+  }
+  return static_cast<double>(differing) / (r.width() * r.height());
+}
+
+// A button shows its normal look from one pixel up and to the left of its place; where the
+// background shows the button too, the two must meet without a seam.
+TEST(SkinPictures, NormalLooksMeetTheBackground) {
+  const struct {
+    const char* layout;
+    const char* normal;
+    QStringList buttons;
+  } windows[] = {
+      {"Main.ini", "main_normal.jpg", kMainButtons + KeyAndGButtons()},
+      {"Profile.ini",
+       "Profile_normal.jpg",
+       {"CONTROL_OK", "CONTROL_CANCEL", "FUNC_ADD", "FUNC_LOAD", "FUNC_DELETE", "CONTROL2_APPLY"}},
+  };
+  for (const auto& w : windows) {
+    const IniDocument layout = LoadSkinFile(QString::fromLatin1(w.layout));
+    const QImage background(SkinPath(layout.String(u"SCREEN", u"Main", QString())));
+    const QImage normal(SkinPath(QString::fromLatin1(w.normal)));
+    ASSERT_FALSE(background.isNull() || normal.isNull()) << w.layout;
+    for (const QString& key : w.buttons) {
+      const auto rect = Record(layout, kButtonInfo, key);
+      ASSERT_TRUE(rect.has_value()) << key.toStdString();
+      // A look one pixel off differs along every edge of the button.
+      EXPECT_LT(ShareDiffering(normal, QPoint(-1, -1), background, *rect), 0.01)
+          << w.layout << ' ' << key.toStdString();
+    }
   }
 }
 

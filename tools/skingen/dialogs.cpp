@@ -16,11 +16,15 @@ void DrawTitle(QPainter& p, const Window& w, const QRect& r) {
   FitText(p, r, w.title, 16, 700, theme::kText, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-// Frame, areas and title: what every picture of the dialog shows behind its buttons.
-QImage Chrome(const Window& w) {
+// Frame, areas and title: what every picture of the dialog shows behind its buttons. Look
+// pictures are drawn with shift (-1, -1), so that a button, which shows its looks from one
+// pixel up and to the left of its place, meets the unshifted background exactly.
+QImage Chrome(const Window& w, QPoint shift) {
   QImage image(w.size, QImage::Format_RGB32);
+  image.fill(theme::kWindow);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
+  p.translate(shift);
   DrawWindowFrame(p, w.size);
   for (const Area& a : w.areas)
     DrawArea(p, a);
@@ -52,7 +56,8 @@ void DrawButton(QPainter& p, const Window& w, const Control& c, Look look, const
 
 void WriteDialog(const Context& ctx, const QString& layout, const QString& ini_name) {
   const Window w = LoadWindow(ctx.source + QStringLiteral("/layout/") + layout);
-  const QImage chrome = Chrome(w);
+  const QPoint look_shift(-1, -1);
+  const QImage chrome = Chrome(w, look_shift);
 
   const QJsonObject sets = w.json.value(u"sets").toObject();
   for (auto it = sets.begin(); it != sets.end(); ++it) {
@@ -64,6 +69,7 @@ void WriteDialog(const Context& ctx, const QString& layout, const QString& ini_n
       QImage image = chrome;
       QPainter p(&image);
       p.setRenderHint(QPainter::TextAntialiasing);
+      p.translate(look_shift);
       for (const Control& c : w.controls) {
         if (IsButton(c.style)) DrawButton(p, w, c, looks[i], accent);
       }
@@ -72,15 +78,19 @@ void WriteDialog(const Context& ctx, const QString& layout, const QString& ini_n
       if (!SaveImage(image, path)) throw SourceError{QStringLiteral("cannot write ") + path};
     }
   }
-  // A background of its own holds the frame and title only, so that hidden buttons leave
-  // nothing behind.
-  bool background_is_set_picture = false;
-  for (auto it = sets.begin(); it != sets.end(); ++it) {
-    for (const QJsonValue& v : it.value().toObject().value(u"pictures").toArray())
-      background_is_set_picture |= v.toString() == w.background;
-  }
+  // The background: with buttons in their normal looks when every button always shows
+  // (buttons_on_background), else the frame alone, so that hidden buttons leave nothing behind.
   if (w.background.isEmpty()) throw SourceError{layout + QStringLiteral(": background missing")};
-  if (!background_is_set_picture && !SaveImage(chrome, ctx.skins + u'/' + w.background))
+  QImage background = Chrome(w, QPoint(0, 0));
+  if (w.json.value(u"buttons_on_background").toBool()) {
+    QPainter p(&background);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor accent(sets.begin().value().toObject().value(u"accent").toString());
+    for (const Control& c : w.controls) {
+      if (IsButton(c.style)) DrawButton(p, w, c, Look::kNormal, accent);
+    }
+  }
+  if (!SaveImage(background, ctx.skins + u'/' + w.background))
     throw SourceError{QStringLiteral("cannot write ") + w.background};
   if (!SaveImage(OutlineMask(w.size, 12), ctx.skins + u'/' + w.mask))
     throw SourceError{QStringLiteral("cannot write ") + w.mask};

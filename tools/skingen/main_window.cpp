@@ -62,10 +62,15 @@ void DrawControl(QPainter& p, const Control& c, Look look, const QString& versio
   }
 }
 
-QImage Render(const Scene& s, Picture picture) {
+// The window in one picture state. Look pictures are drawn one pixel up and to the left
+// (shift -1, -1): a button at record (x, y) shows its looks from (x - 1, y - 1), and so meets
+// the background, which is drawn unshifted, pixel for pixel.
+QImage Render(const Scene& s, Picture picture, QPoint shift) {
   QImage image(s.window.size, QImage::Format_RGB32);
+  image.fill(theme::kWindow);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
+  p.translate(shift);
   DrawWindowFrame(p, s.window.size);
   for (const Area& a : s.window.areas)
     DrawArea(p, a);
@@ -159,18 +164,18 @@ void WriteMainWindow(const Context& ctx) {
   } kPictures[] = {{Picture::kNormal, "main_normal.jpg"}, {Picture::kOver, "main_over.jpg"},
                    {Picture::kDown, "main_down.jpg"},     {Picture::kDisable, "main_disable.jpg"},
                    {Picture::kColor0, "main_color0.jpg"}, {Picture::kColor1, "main_color1.jpg"}};
-  for (const auto& pic : kPictures) {
-    const QImage image = Render(s, pic.picture);
-    Save(image, ctx.skins + u'/' + QLatin1String(pic.name));
-    if (pic.picture == Picture::kNormal) WritePanelBitmaps(ctx, s.window, image);
-  }
+  for (const auto& pic : kPictures)
+    Save(Render(s, pic.picture, QPoint(-1, -1)), ctx.skins + u'/' + QLatin1String(pic.name));
+  const QImage background = Render(s, Picture::kNormal, QPoint(0, 0));
+  Save(background, ctx.skins + QStringLiteral("/main_back.jpg"));
+  WritePanelBitmaps(ctx, s.window, background);
   const QJsonObject sheet = s.window.json.value(u"arrow_sheet").toObject();
   Save(RenderArrows(s, sheet), ctx.skins + u'/' + sheet.value(u"picture").toString());
   Save(OutlineMask(s.window.size, 14), ctx.skins + QStringLiteral("/main_mask.bmp"));
 
   IniText ini;
   ini.Section(QStringLiteral("SCREEN"));
-  ini.Value(QStringLiteral("Main"), QStringLiteral("main_normal.jpg"));
+  ini.Value(QStringLiteral("Main"), QStringLiteral("main_back.jpg"));
   ini.Value(QStringLiteral("Mask"), QStringLiteral("main_mask.bmp"));
   ini.Value(QStringLiteral("Link"), s.window.json.value(u"link").toString());
   ini.Section(QStringLiteral("BUTTONINFO"));
