@@ -129,7 +129,7 @@ QImage RenderArrows(const Scene& s, const QJsonObject& sheet) {
     if (rect.isNull()) throw SourceError{QStringLiteral("Arrow.jpg: no control ") + source};
     const QJsonArray at = item.value(u"at").toArray();
     rect.moveTo(at.at(0).toInt(), at.at(1).toInt());
-    DrawIconButton(p, rect, item.value(u"icon").toString(), Look::kHover, theme::kAccent, false);
+    DrawIconButton(p, rect, item.value(u"icon").toString(), Look::kNormal, theme::kAccent, false);
   }
   return image;
 }
