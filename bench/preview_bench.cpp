@@ -3,37 +3,9 @@
 // (the tick is meant to make none). Run by hand: build/bin/preview_bench
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "lighting/preview/effect_preview.h"
 #include "lighting/preview/preview_random.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -47,12 +19,13 @@ void BM_PreviewTick(benchmark::State& state) {
   input.random_colour = state.range(1) != 0;
   input.direction = 255;
   preview.Tick(input);
-  const long before = g_allocations.load();
+  const long before = tarvik::testing::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(preview.Tick(input).data());
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(tarvik::testing::AllocationCount() - before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PreviewTick)
     ->ArgNames({"effect", "random"})

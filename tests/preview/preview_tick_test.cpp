@@ -1,39 +1,11 @@
 // What a tick touches, the reset, the twinkle order, the rings, and ticks that allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <vector>
 
 #include "preview_test_support.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program, so a tick that allocates shows up.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace tarvik::lighting::preview {
 namespace {
@@ -236,7 +208,7 @@ TEST(Tick, AllocatesNothing) {
   const int effects[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 99};
   for (int effect : effects)
     preview.Tick(Input(effect, true));  // first use of everything
-  const long before = g_allocations.load();
+  const long before = tarvik::testing::AllocationCount();
   for (int round = 0; round < 3; ++round) {
     for (int effect : effects) {
       for (bool random_colour : {false, true}) {
@@ -246,13 +218,13 @@ TEST(Tick, AllocatesNothing) {
       preview.MarkForReset();
     }
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(tarvik::testing::AllocationCount() - before, 0);
 }
 
 TEST(Tick, AllocationCounterSeesAllocations) {
-  const long before = g_allocations.load();
+  const long before = tarvik::testing::AllocationCount();
   std::vector<int> grown(100);
-  EXPECT_GT(g_allocations.load() - before, 0);
+  EXPECT_GT(tarvik::testing::AllocationCount() - before, 0);
 }
 
 }  // namespace

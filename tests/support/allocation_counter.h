@@ -1,0 +1,10 @@
+// Counts every heap allocation of the program that links this (the global operator new is
+// replaced), so tests and benchmarks can show that a piece of code allocates nothing.
+#pragma once
+
+namespace tarvik::testing {
+
+// Allocations made by the whole program so far.
+long AllocationCount();
+
+}  // namespace tarvik::testing
