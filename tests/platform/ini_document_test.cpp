@@ -30,7 +30,9 @@ struct LookupCase {
 };
 
 // Test names carry the case's name, not its bytes (which hold pointers).
-void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IniLookup : public testing::TestWithParam<LookupCase> {};
 
@@ -127,7 +129,9 @@ struct WriteCase {
   QByteArray after;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IniWrite : public testing::TestWithParam<WriteCase> {};
 
