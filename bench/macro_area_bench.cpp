@@ -1,5 +1,5 @@
 // Building and decoding the macro area for two lists: one filling 8 KiB (ten long macros) and
-// one of 100 short macros, both with names. Run by hand: build/bin/macro_area_bench
+// one of 100 short macros, both with names. Run by hand: build/bench-bin/macro_area_bench
 #include <benchmark/benchmark.h>
 
 #include <string>

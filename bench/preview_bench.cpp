@@ -1,6 +1,6 @@
 // One effect preview tick per effect, with and without random colours, on the program's own
 // clock-seeded generator; the preview ticks every 50 ms. "allocs" counts allocations per tick
-// (the tick is meant to make none). Run by hand: build/bin/preview_bench
+// (the tick is meant to make none). Run by hand: build/bench-bin/preview_bench
 #include <benchmark/benchmark.h>
 
 #include "lighting/preview/effect_preview.h"
