@@ -13,40 +13,24 @@ uint16_t ReadLE16(const uint8_t* bytes) {
 }
 }  // namespace
 
-std::vector<uint8_t> EncodeWireMessage(WireType type, uint16_t usage_page, uint16_t usage,
-                                       std::span<const uint8_t> payload) {
-  std::vector<uint8_t> message{simkbd::kMagic,
-                               static_cast<uint8_t>(type),
-                               static_cast<uint8_t>(usage_page),
-                               static_cast<uint8_t>(usage_page >> 8),
-                               static_cast<uint8_t>(usage),
-                               static_cast<uint8_t>(usage >> 8),
-                               static_cast<uint8_t>(payload.size())};
-  message.insert(message.end(), payload.begin(), payload.end());
-  return message;
-}
-
 void WireReader::Append(std::span<const uint8_t> bytes) {
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
 WireReader::Result WireReader::Next(WireMessage& message) {
-  // Judge the header as soon as its bytes are there, so garbage is refused without waiting
-  // for a length that may never come.
-  if (!buffer_.empty() && buffer_[0] != simkbd::kMagic) return Result::kError;
-  if (buffer_.size() >= 2) {
-    const uint8_t type = buffer_[1];
-    if (!simkbd::IsKnownWireType(type) || type == static_cast<uint8_t>(WireType::kOutput)) {
-      return Result::kError;
-    }
+  // A keyboard never sends output reports: refuse one as soon as its type byte is there.
+  if (buffer_.size() >= 2 && buffer_[1] == static_cast<uint8_t>(WireType::kOutput)) {
+    return Result::kError;
   }
+  simkbd::WireHeader header{};
+  const simkbd::WireScan scan = simkbd::ScanWireMessage(buffer_, &header);
+  if (scan == simkbd::WireScan::kBad) return Result::kError;
+  // A header that is all there is judged now, without waiting for its payload.
   if (buffer_.size() < simkbd::kHeaderSize) return Result::kNeedMore;
-
-  const auto type = static_cast<WireType>(buffer_[1]);
-  const uint16_t usage_page = ReadLE16(&buffer_[2]);
-  const uint16_t usage = ReadLE16(&buffer_[4]);
-  const std::size_t length = buffer_[6];
-  if (length > simkbd::kMaxPayload) return Result::kError;
+  const WireType type = header.type;
+  const uint16_t usage_page = header.usage_page;
+  const uint16_t usage = header.usage;
+  const std::size_t length = header.length;
   const bool addressed = usage_page != 0 || usage != 0;
   switch (type) {
     case WireType::kHello:

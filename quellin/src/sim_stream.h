@@ -17,8 +17,7 @@ struct WireMessage {
   std::vector<uint8_t> payload;
 };
 
-std::vector<uint8_t> EncodeWireMessage(simkbd::WireType type, uint16_t usage_page, uint16_t usage,
-                                       std::span<const uint8_t> payload);
+using simkbd::EncodeWireMessage;
 
 // Splits the byte stream from the keyboard into messages. Anything a keyboard may not send
 // (wrong magic, unknown type, an output message, a length over the maximum, a hello or

@@ -204,22 +204,19 @@ void Server::HandleDeviceInput(ConnectionId id) {
   std::vector<uint8_t> in = std::move(connections_.at(id).in);
   std::size_t at = 0;
   for (;;) {
-    const std::size_t left = in.size() - at;
-    if (left == 0) break;
+    WireHeader header{};
+    const WireScan scan = ScanWireMessage(std::span(in).subspan(at), &header);
     // The stream cannot be resynchronised after a bad header: drop the connection.
-    if (in[at] != kMagic || (left >= 2 && !IsKnownWireType(in[at + 1])) ||
-        (left >= kHeaderSize && in[at + 6] > kMaxPayload)) {
+    if (scan == WireScan::kBad) {
       Close(id);
       return;
     }
-    if (left < kHeaderSize || left < kHeaderSize + in[at + 6]) break;  // wait for the rest
-    const auto type = static_cast<WireType>(in[at + 1]);
-    const Collection collection{static_cast<uint16_t>(in[at + 2] | in[at + 3] << 8),
-                                static_cast<uint16_t>(in[at + 4] | in[at + 5] << 8)};
-    const std::span<const uint8_t> payload(in.data() + at + kHeaderSize, in[at + 6]);
-    at += kHeaderSize + payload.size();
+    if (scan == WireScan::kNeedMore) break;  // wait for the rest
+    const Collection collection{header.usage_page, header.usage};
+    const std::span<const uint8_t> payload(in.data() + at + kHeaderSize, header.length);
+    at += kHeaderSize + header.length;
     // Hello, presence and input messages only ever travel to the host; ignore them here.
-    if (type != WireType::kOutput) continue;
+    if (header.type != WireType::kOutput) continue;
     trace_.Write(TraceDirection::kToKeyboard, payload);
     keyboard_->OnOutputReport(id, collection, payload, arrived);
     if (!connections_.contains(id)) return;
@@ -285,17 +282,9 @@ void Server::DeliverDue() {
 
 void Server::QueueWire(ConnectionId id, uint8_t type, Collection collection,
                        std::span<const uint8_t> payload) {
-  uint8_t message[kHeaderSize + kMaxPayload];
-  const std::size_t size = std::min(payload.size(), kMaxPayload);
-  message[0] = kMagic;
-  message[1] = type;
-  message[2] = static_cast<uint8_t>(collection.usage_page);
-  message[3] = static_cast<uint8_t>(collection.usage_page >> 8);
-  message[4] = static_cast<uint8_t>(collection.usage);
-  message[5] = static_cast<uint8_t>(collection.usage >> 8);
-  message[6] = static_cast<uint8_t>(size);
-  std::copy_n(payload.begin(), size, message + kHeaderSize);
-  Queue(id, message, kHeaderSize + size);
+  const std::vector<uint8_t> message = EncodeWireMessage(
+      static_cast<WireType>(type), collection.usage_page, collection.usage, payload);
+  Queue(id, message.data(), message.size());
 }
 
 void Server::Queue(ConnectionId id, const void* data, std::size_t size) {

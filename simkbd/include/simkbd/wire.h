@@ -28,7 +28,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace simkbd {
 
@@ -46,6 +48,26 @@ enum class WireType : uint8_t {
 inline bool IsKnownWireType(uint8_t type) {
   return type == 'H' || type == 'P' || type == 'O' || type == 'I';
 }
+
+struct WireHeader {
+  WireType type;
+  uint16_t usage_page;
+  uint16_t usage;
+  std::size_t length;  // payload bytes
+};
+
+enum class WireScan { kComplete, kNeedMore, kBad };
+
+// Judges the message at the start of `bytes` as far as its bytes go: a wrong magic, an unknown
+// type or a length over kMaxPayload is kBad as soon as those bytes are there, so garbage is
+// refused without waiting for a length that may never come. *header is filled as soon as its
+// kHeaderSize bytes are there; kComplete means the payload is there too, and the message then
+// takes kHeaderSize + header->length bytes.
+WireScan ScanWireMessage(std::span<const uint8_t> bytes, WireHeader* header);
+
+// One message; payloads over kMaxPayload are cut.
+std::vector<uint8_t> EncodeWireMessage(WireType type, uint16_t usage_page, uint16_t usage,
+                                       std::span<const uint8_t> payload);
 
 // The default device socket path: $XDG_RUNTIME_DIR/tarvik-simkbd.sock, or
 // /tmp/tarvik-simkbd-<uid>.sock when XDG_RUNTIME_DIR is not set.
