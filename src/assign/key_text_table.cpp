@@ -2,35 +2,41 @@
 
 namespace tarvik::assign {
 
+const std::u16string& KeyTextTable::text(int i) const {
+  static const std::u16string kNone;
+  return texts_[i] ? *texts_[i] : kNone;
+}
+
 void KeyTextTable::Set(int i, std::u16string text) {
   total_ -= size(i);
   texts_[i] = std::move(text);
   total_ += size(i);
 }
 
+void KeyTextTable::Release(int i) {
+  total_ -= size(i);
+  texts_[i].reset();
+}
+
 void KeyTextTable::Clear() {
   for (auto& text : texts_)
-    text.clear();
+    text.reset();
   total_ = 0;
 }
 
-std::vector<uint8_t> PackTexts(const KeyTextTable& texts, SettingsImage& image,
-                               uint32_t text_size) {
-  std::vector<uint8_t> area(text_size, 0);
-  uint32_t offset = 0;
+std::vector<uint8_t> PackTexts(const KeyTextTable& texts, SettingsImage& image) {
+  std::vector<uint8_t> area;
+  area.reserve(texts.total());
   for (int i = 0; i < kRecordCount; ++i) {
-    const uint32_t size = texts.size(i);
-    if (size == 0 || offset + size > text_size) continue;
     KeyAssignment record = image.RecordAt(i);
     if (!HasText(record.kind)) continue;
-    const std::u16string& text = texts.text(i);
-    for (std::size_t c = 0; c < text.size(); ++c) {
-      area[offset + 2 * c] = static_cast<uint8_t>(text[c]);
-      area[offset + 2 * c + 1] = static_cast<uint8_t>(text[c] >> 8);
-    }
-    record.value = offset;
+    record.value = static_cast<uint32_t>(area.size());
     image.SetRecordAt(i, record);
-    offset += size;
+    for (const char16_t unit : texts.text(i)) {
+      area.push_back(static_cast<uint8_t>(unit));
+      area.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    area.insert(area.end(), 2, 0);  // the terminator
   }
   return area;
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "profiles/profile_file.h"
 #include "profiles/profile_header.h"
@@ -176,6 +178,52 @@ TEST(ProfileFile, SavedFileLoadsBackAsItWas) {
   EXPECT_EQ(back.texts.text(2 * 512 + 0x20), u"abcd");
   EXPECT_EQ(back.texts.total(), 32u);
   EXPECT_EQ(back.image.Record(1, 0x30).colour_key, 1u);
+}
+
+// Texts of kinds 3 and 6 survive load, save, check and load again, empty ones included and
+// in any order: an empty text still takes its two bytes, so no record is left pointing at a
+// stale offset or at another record's text.
+TEST(ProfileFile, EveryTextSurvivesARoundTrip) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<std::u16string>> texts;  // records 0x10, 0x11, ...; nullopt: none
+  };
+  const std::vector<Case> cases = {
+      {"text then empty", {u"hello", u""}},
+      {"empty then text", {u"", u"hello"}},
+      {"only empty", {u"", u""}},
+      {"empty between", {u"a", u"", u"bc", u""}},
+      {"a record without a text gets an empty one", {u"path", std::nullopt, u"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assign::SettingsData data;
+    MakeDefaultImage(data.image);
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+      const int record = 0x10 + static_cast<int>(k);
+      const uint16_t kind = k % 2 == 0 ? assign::kKindLaunch : assign::kKindText;
+      // A stale offset, as a record edited in the dialog may carry.
+      data.image.SetRecord(1, record, {kind, 0, 0x7000});
+      if (c.texts[k]) data.texts.Set(512 + record, *c.texts[k]);
+    }
+    const QString first = PathOf("first.tvk");
+    ASSERT_TRUE(SaveProfileFile(first, data));
+    ASSERT_EQ(CheckProfileFile(first, nullptr).result, kCheckValid)
+        << CheckProfileFile(first, nullptr).failing_check;
+
+    assign::SettingsData back;
+    ASSERT_TRUE(LoadProfileFile(first, back));
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+      const int slot = 512 + 0x10 + static_cast<int>(k);
+      EXPECT_TRUE(back.texts.has_text(slot)) << k;
+      EXPECT_EQ(back.texts.text(slot), c.texts[k].value_or(u"")) << k;
+      EXPECT_EQ(back.image.RecordAt(slot).kind, data.image.RecordAt(slot).kind) << k;
+    }
+    // Saved again, the file is the same byte for byte.
+    const QString second = PathOf("second.tvk");
+    ASSERT_TRUE(SaveProfileFile(second, back));
+    EXPECT_EQ(ReadAll(second), ReadAll(first));
+  }
 }
 
 TEST(ProfileFile, WorkingFileIsOnlyRewrittenWhenItExists) {
