@@ -53,9 +53,10 @@ int main() {
   std::vector<double> runs;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    std::lock_guard lock(edit.mutex());
-    if (!assign::WriteKeyboard(edit, download, target, assign::kAllProfiles, prompter)) {
-      std::fprintf(stderr, "the write failed\n");
+    const assign::WriteResult written =
+        assign::WriteKeyboard(edit, download, target, assign::kAllProfiles, prompter);
+    if (!written.ok()) {
+      std::fprintf(stderr, "the write failed: %s\n", written.Describe().c_str());
       return 1;
     }
     runs.push_back(

@@ -39,13 +39,6 @@ void CopyImage(std::span<const uint8_t> file, SettingsImage& image) {
   std::copy(source.begin(), source.end(), image.bytes().begin());
 }
 
-QString FormatWithPath(const QString& format, const QString& path) {
-  QString text = format;
-  const int at = text.indexOf(QLatin1String("%s"));
-  if (at >= 0) text.replace(at, 2, path);
-  return text;
-}
-
 // The whole file, or nullopt with the check result when it cannot be had.
 std::optional<QByteArray> ReadWholeFile(const QString& path, int* result) {
   QFile file(path);
@@ -106,7 +99,7 @@ CheckOutcome CheckProfileFile(const QString& path, platform::Prompter* prompter)
   if (!bytes) return {result, {}};
   const CheckOutcome outcome = CheckProfileBytes(Bytes(*bytes));
   if (outcome.result != kCheckValid && !outcome.failing_check.empty() && prompter != nullptr) {
-    prompter->ShowMessage(FormatWithPath(text::Text("PROFILE_FORMAT_ERROR"), path));
+    prompter->ShowMessage(text::TextWithPath("PROFILE_FORMAT_ERROR", path));
   }
   return outcome;
 }
@@ -172,8 +165,9 @@ bool LoadProfileBytes(std::span<const uint8_t> file, assign::SettingsData& data)
 }
 
 bool SaveProfileFile(const QString& path, assign::SettingsData& data) {
-  StampHeader(data.image, static_cast<uint16_t>(data.macros.size()), data.texts.total(), 0);
-  const std::vector<uint8_t> area = assign::PackTexts(data.texts, data.image, data.texts.total());
+  const std::vector<uint8_t> area = assign::PackTexts(data.texts, data.image);
+  StampHeader(data.image, static_cast<uint16_t>(data.macros.size()),
+              static_cast<uint32_t>(area.size()), 0);
   return WriteProfileFileBytes(path, data.image, data.macros, area);
 }
 

@@ -117,6 +117,11 @@ constexpr Entry kEntries[] = {
     {"MAIN_DEFAULT_MATRIX_PROMPT", u"Reads the default keyboard layout failure", false},
     {"MAIN_NO_DEVICE_PROMPT", u"Device is not detected，the key settings can not be displayed! ",
      false},
+    // Failures the program reports beyond the texts it always had.
+    {"MAIN_WRITE_FAILED",
+     u"The keyboard could not be written. Your settings are kept: press Apply to try again.",
+     false},
+    {"MAIN_EXPORT_FAILED", u"The profile file could not be written: %s", false},
     // Main window captions
     {"PROFILE_1", u"hello", true},
     {"PROFILE_2", u"hello", true},

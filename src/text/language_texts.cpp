@@ -41,6 +41,13 @@ QString Text(std::string_view key) {
   return slot ? Slots().Get(*slot) : QString();
 }
 
+QString TextWithPath(std::string_view key, const QString& path) {
+  QString text = Text(key);
+  const int at = text.indexOf(QLatin1String("%s"));
+  if (at >= 0) text.replace(at, 2, path);
+  return text;
+}
+
 void ResetLanguageTexts() {
   Slots().Reset();
 }

@@ -15,6 +15,10 @@ namespace tarvik::text {
 // The text of a slot; an unknown key gives an empty text.
 QString Text(std::string_view key);
 
+// The text of a slot with its first "%s" replaced by a file's path (the language file's
+// texts name one file each).
+QString TextWithPath(std::string_view key, const QString& path);
+
 // Fills the slots of groups A to F, in reading order, from the language file.
 void LoadLanguageTexts(const QString& language_file);
 

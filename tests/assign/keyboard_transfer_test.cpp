@@ -8,6 +8,7 @@
 
 #include "assign/key_table_codec.h"
 #include "assign/keyboard_transfer.h"
+#include "device/device_result.h"
 #include "keys/key_codes.h"
 #include "macros/macro_area.h"
 #include "profiles/profile_file.h"
@@ -64,7 +65,7 @@ class KeyboardTransferTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardTransferTest, WritesTheMacroAreaAndOneTableInOneGroup) {
-  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), 1, prompter_));
+  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), 1, prompter_).ok());
   EXPECT_TRUE(prompter_.messages.empty());
 
   const KeyTableBytes expected =
@@ -87,7 +88,7 @@ TEST_F(KeyboardTransferTest, WritesTheMacroAreaAndOneTableInOneGroup) {
 
 TEST_F(KeyboardTransferTest, AllProfilesWritesThreeTables) {
   edit_.data().macros.clear();
-  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), kAllProfiles, prompter_));
+  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), kAllProfiles, prompter_).ok());
   for (int t = 0; t < 3; ++t) {
     const KeyTableBytes expected =
         EncodeKeyTable(t, edit_.data().image, kCompiledDefaultLayout, {});
@@ -102,7 +103,8 @@ TEST_F(KeyboardTransferTest, AllProfilesWritesThreeTables) {
 TEST_F(KeyboardTransferTest, MacrosThatDoNotFitAreNotWritten) {
   const macros::MacroAreaSizes sizes = macros::MacroAreaSizesOf(edit_.data().macros);
   EXPECT_FALSE(WriteKeyboard(edit_, download_,
-                             Target(static_cast<uint32_t>(sizes.without_names - 1)), 1, prompter_));
+                             Target(static_cast<uint32_t>(sizes.without_names - 1)), 1, prompter_)
+                   .ok());
   EXPECT_EQ(prompter_.messages, std::vector<QString>{text::Text("EXTRA_MACRO_TOO_LONG")});
   EXPECT_TRUE(link_.CommandsSent().empty());
 }
@@ -110,7 +112,7 @@ TEST_F(KeyboardTransferTest, MacrosThatDoNotFitAreNotWritten) {
 TEST_F(KeyboardTransferTest, MoreMacrosThanAnAreaCanHoldAreNotWritten) {
   // 101 tiny macros fit the keyboard's bytes, but a macro area holds at most 100.
   edit_.data().macros.assign(101, Macro(1, u"M", 0));
-  EXPECT_FALSE(WriteKeyboard(edit_, download_, Target(), 1, prompter_));
+  EXPECT_FALSE(WriteKeyboard(edit_, download_, Target(), 1, prompter_).ok());
   EXPECT_EQ(prompter_.messages, std::vector<QString>{text::Text("EXTRA_MACRO_TOO_LONG")});
   EXPECT_TRUE(link_.CommandsSent().empty());
 }
@@ -118,20 +120,52 @@ TEST_F(KeyboardTransferTest, MoreMacrosThanAnAreaCanHoldAreNotWritten) {
 TEST_F(KeyboardTransferTest, NamesAreDroppedWhenOnlyTheActionsFit) {
   const macros::MacroAreaSizes sizes = macros::MacroAreaSizesOf(edit_.data().macros);
   ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(static_cast<uint32_t>(sizes.without_names)), 1,
-                            prompter_));
+                            prompter_)
+                  .ok());
   EXPECT_EQ(prompter_.messages, std::vector<QString>{text::Text("EXTRA_PROFILE_SPACE_TIGHT")});
   const std::vector<uint8_t> memory = link_.sim().Dump("macros");
   const std::vector<uint8_t> area = macros::BuildMacroArea(edit_.data().macros, false);
   EXPECT_TRUE(std::equal(area.begin(), area.end(), memory.begin()));
 }
 
+// Every command of the group counts: a write whose macro area (or any other command) was
+// refused or lost fails, so key tables are never reported written beside a missing area.
+TEST_F(KeyboardTransferTest, AnyFailingCommandFailsTheWrite) {
+  const std::size_t area_pieces =
+      (macros::BuildMacroArea(edit_.data().macros, true).size() + 55) / 56;
+  struct Case {
+    std::string fault;
+    device::Command failing;
+  };
+  const std::vector<Case> cases = {
+      {"refuse ff 3", device::Command::kBeginTransfer},
+      {"disconnect 1", device::Command::kWriteMacroArea},
+      {"disconnect " + std::to_string(1 + area_pieces), device::Command::kWriteKeyTable},
+      {"disconnect " + std::to_string(1 + area_pieces + 7), device::Command::kEndTransfer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ASSERT_EQ(link_.sim().Control("plug").rfind("ok", 0), 0u);
+    ASSERT_EQ(link_.sim().Control("fault clear").rfind("ok", 0), 0u);
+    ASSERT_EQ(link_.sim().Control("fault " + c.fault).rfind("ok", 0), 0u);
+    const WriteResult result = WriteKeyboard(edit_, download_, Target(), 1, prompter_);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failure, WriteResult::Failure::kCommand);
+    EXPECT_EQ(result.command, c.failing);
+    EXPECT_NE(result.device_result, device::kOk);
+    EXPECT_FALSE(result.Describe().empty());
+  }
+  // A refused begin sends nothing more: the first case's frames are three tries of command 1.
+  EXPECT_TRUE(prompter_.messages.empty());
+}
+
 TEST_F(KeyboardTransferTest, UnknownProfileSendsNothing) {
-  EXPECT_FALSE(WriteKeyboard(edit_, download_, Target(), -1, prompter_));
+  EXPECT_FALSE(WriteKeyboard(edit_, download_, Target(), -1, prompter_).ok());
   EXPECT_TRUE(link_.CommandsSent().empty());
 }
 
 TEST_F(KeyboardTransferTest, ReadingBackGivesWhatTheKeyTablesCanSay) {
-  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), kAllProfiles, prompter_));
+  ASSERT_TRUE(WriteKeyboard(edit_, download_, Target(), kAllProfiles, prompter_).ok());
   const QString path = QDir::home().filePath("readback.tvk");
   ASSERT_TRUE(ReadKeyboardToFile(path, Target()));
 

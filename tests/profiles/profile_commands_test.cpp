@@ -42,9 +42,14 @@ class ScriptedChooser final : public platform::FileChooser {
 class RecordingView final : public AssignmentView {
  public:
   void RefreshKeyButtons() override { ++refreshed; }
-  void ClearModified() override { ++cleared; }
+  void ClearModified() override {
+    ++cleared;
+    modified = false;
+  }
+  void SetModified() override { modified = true; }
   int refreshed = 0;
   int cleared = 0;
+  bool modified = false;
 };
 
 class ProfileCommandsTest : public ::testing::Test {
@@ -86,13 +91,13 @@ TEST_F(ProfileCommandsTest, ReloadReadsTheKeyboardThroughTheWorkingFile) {
   bytes[3 * 8 + 2] = 0;
   ASSERT_EQ(link_.commands().WriteKeyTable(bytes, 2), device::kOk);
 
-  EXPECT_EQ(ReloadFromKeyboard(false, edit_, Target(), device_, working_, view_), 1);
+  EXPECT_TRUE(ReloadFromKeyboard(false, edit_, Target(), device_, working_, view_));
   EXPECT_TRUE(QFile::exists(working_));
   EXPECT_EQ(edit_.data().image.Record(2, KeyIndexOf(0x001)), KeyAssignment{assign::kKindDisabled});
   EXPECT_EQ(view_.refreshed, 1);
   EXPECT_EQ(view_.cleared, 1);
 
-  EXPECT_EQ(ReloadFromKeyboard(true, edit_, Target(), device_, working_, view_), 1);
+  EXPECT_TRUE(ReloadFromKeyboard(true, edit_, Target(), device_, working_, view_));
   EXPECT_EQ(view_.cleared, 1) << "keep modified state";
 }
 
@@ -100,7 +105,7 @@ TEST_F(ProfileCommandsTest, ReloadWithoutAKeyboardGivesADefaultImage) {
   edit_.data().image.SetRecord(0, 5, {assign::kKindDisabled});
   edit_.data().macros.resize(2);
   ASSERT_EQ(link_.sim().Control("unplug").rfind("ok", 0), 0u);
-  EXPECT_EQ(ReloadFromKeyboard(false, edit_, Target(), device_, working_, view_), 1);
+  EXPECT_FALSE(ReloadFromKeyboard(false, edit_, Target(), device_, working_, view_));
   assign::SettingsImage fresh;
   MakeDefaultImage(fresh);
   EXPECT_TRUE(std::ranges::equal(edit_.data().image.bytes(), fresh.bytes()));
@@ -111,7 +116,8 @@ TEST_F(ProfileCommandsTest, ImportOfAValidFileLoadsSavesAndWritesAllProfiles) {
   QDir().mkpath(QFileInfo(working_).path());
   ASSERT_TRUE(WriteDefaultProfileFile(working_));
   chooser_.answers = {SampleFile()};
-  ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_);
+  EXPECT_EQ(ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_),
+            ImportOutcome::kImported);
   EXPECT_TRUE(prompter_.messages.empty());
   EXPECT_EQ(edit_.data().image.Record(1, KeyIndexOf(0x030)),
             (KeyAssignment{assign::kKindKey, 0, 0x01E}));
@@ -131,7 +137,8 @@ TEST_F(ProfileCommandsTest, ImportOfAnInvalidFileChangesNothingAndSaysSoTwice) {
   file.close();
   edit_.data().image.SetRecord(0, 5, {assign::kKindDisabled});
   chooser_.answers = {path};
-  ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_);
+  EXPECT_EQ(ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_),
+            ImportOutcome::kInvalidFile);
   ASSERT_EQ(prompter_.messages.size(), 2u);
   EXPECT_TRUE(prompter_.messages[0].endsWith(path));
   EXPECT_EQ(prompter_.messages[1], text::Text("MAIN_PROMPT_INPORT"));
@@ -141,18 +148,52 @@ TEST_F(ProfileCommandsTest, ImportOfAnInvalidFileChangesNothingAndSaysSoTwice) {
 
   // Cancelled: nothing at all.
   prompter_.messages.clear();
-  ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_);
+  EXPECT_EQ(ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_),
+            ImportOutcome::kCancelled);
   EXPECT_TRUE(prompter_.messages.empty());
+}
+
+// A file the keyboard cannot take (here: more macro bytes than its memory holds) is loaded,
+// but the user is told the keyboard was not written and Apply stays offered.
+TEST_F(ProfileCommandsTest, ImportThatDoesNotReachTheKeyboardKeepsApplyOffered) {
+  assign::SettingsData data;
+  MakeDefaultImage(data.image);
+  macros::MacroRecord macro;
+  macro.name = u"Long";
+  macro.actions.assign(1500, {10, 0x01E, macros::Direction::kPress});
+  for (uint16_t id = 1; id <= 5; ++id) {
+    macro.id = id;
+    data.macros.push_back(macro);
+  }
+  const QString path = QDir::home().filePath("big.tvk");
+  ASSERT_TRUE(SaveProfileFile(path, data));
+  chooser_.answers = {path};
+  EXPECT_EQ(ImportProfile(chooser_, prompter_, edit_, download_, Target(), working_, view_),
+            ImportOutcome::kNotWritten);
+  ASSERT_EQ(prompter_.messages.size(), 2u);
+  EXPECT_EQ(prompter_.messages[0], text::Text("EXTRA_MACRO_TOO_LONG"));
+  EXPECT_EQ(prompter_.messages[1], text::Text("MAIN_WRITE_FAILED"));
+  EXPECT_EQ(edit_.data().macros.size(), 5u);
+  EXPECT_TRUE(view_.modified);
+  EXPECT_EQ(view_.cleared, 0);
+  EXPECT_TRUE(link_.CommandsSent().empty());
 }
 
 TEST_F(ProfileCommandsTest, ExportWritesTheEditCopyAsItIs) {
   edit_.data().image.SetRecord(2, 7, {assign::kKindStopMacro});
   const QString path = QDir::home().filePath("exported.tvk");
   chooser_.answers = {path};
-  ExportProfile(chooser_, edit_);
+  EXPECT_EQ(ExportProfile(chooser_, prompter_, edit_), ExportOutcome::kExported);
   assign::SettingsData back;
   ASSERT_TRUE(LoadProfileFile(path, back));
   EXPECT_EQ(back.image.Record(2, 7), KeyAssignment{assign::kKindStopMacro});
+
+  // A file that cannot be written is not reported as exported.
+  const QString nowhere = QDir::home().filePath("no/such/folder/exported.tvk");
+  chooser_.answers = {nowhere};
+  EXPECT_EQ(ExportProfile(chooser_, prompter_, edit_), ExportOutcome::kFailed);
+  EXPECT_EQ(prompter_.messages,
+            std::vector<QString>{text::TextWithPath("MAIN_EXPORT_FAILED", nowhere)});
 }
 
 }  // namespace

@@ -79,13 +79,17 @@ int RunWrite(const Args& args) {
 
   assign::EditCopy edit;
   assign::DownloadCopy download;
-  std::lock_guard lock(edit.mutex());
-  if (!profiles::LoadProfileFile(*path, edit.data())) {
-    return Fail(kExitFailed, "cannot load " + args[0]);
+  {
+    std::lock_guard lock(edit.mutex());
+    if (!profiles::LoadProfileFile(*path, edit.data())) {
+      return Fail(kExitFailed, "cannot load " + args[0]);
+    }
   }
   ConsolePrompter prompter;
-  if (!assign::WriteKeyboard(edit, download, *target, assign::kAllProfiles, prompter)) {
-    return Fail(kExitFailed, "writing to the keyboard failed");
+  const assign::WriteResult written =
+      assign::WriteKeyboard(edit, download, *target, assign::kAllProfiles, prompter);
+  if (!written.ok()) {
+    return Fail(kExitFailed, "writing to the keyboard failed: " + written.Describe());
   }
   return kExitOk;
 }
