@@ -132,16 +132,26 @@ bool CopyUserFile(const QString& from, const QString& to) {
 }
 
 bool CreateUserColourFiles(const QString& data_folder, const QString& template_path) {
-  if (ReadSettingsFlag(data_folder, kFilesCreatedKey)) return true;
+  bool all_there = true;
   for (int n = 0; n <= kPristineFile; ++n) {
-    if (!CopyUserFile(template_path, UserColourFilePath(data_folder, n))) return false;
+    const QString path = UserColourFilePath(data_folder, n);
+    // Whatever is there already is the user's: it is never replaced, not even when dadu.ini
+    // cannot be read.
+    if (QFileInfo::exists(path)) continue;
+    if (!CopyUserFile(template_path, path)) all_there = false;
   }
-  return WriteSettingsFlag(data_folder, kFilesCreatedKey, true);
+  if (!all_there) return false;
+  if (!ReadSettingsFlag(data_folder, kFilesCreatedKey)) {
+    // Kept for those who read it; the files themselves say whether they exist.
+    (void)WriteSettingsFlag(data_folder, kFilesCreatedKey, true);
+  }
+  return true;
 }
 
 void RegisterUserColourSeeder(const QString& template_path) {
   platform::SetDataFolderSeeder([template_path](const QString& data_folder) {
-    CreateUserColourFiles(data_folder, template_path);
+    // Best effort: files that could not be made now are made by the next start.
+    (void)CreateUserColourFiles(data_folder, template_path);
   });
 }
 

@@ -71,11 +71,11 @@ bool EditIniFile(const QString& path, const std::function<bool(platform::IniDocu
 // than any INI file the program reads, the target keeps its contents.
 bool CopyUserFile(const QString& from, const QString& to);
 
-// Unless dadu.ini says the files exist already, copies the template to user colour files 0..3
-// and then records that in dadu.ini. When the template cannot be read or a copy fails, the
-// record is not written, so the next start tries again; files already there keep their
-// contents when the template cannot be read. True when the files exist afterwards.
-bool CreateUserColourFiles(const QString& data_folder, const QString& template_path);
+// Copies the template to each of user colour files 0..3 that does not exist yet; a file that
+// exists is never replaced. Once all four exist, dadu.ini records that (usermodeCheck=1) when
+// it can. When the template cannot be read or a copy fails, the missing files stay missing
+// and the next start tries again. True when all four files exist afterwards.
+[[nodiscard]] bool CreateUserColourFiles(const QString& data_folder, const QString& template_path);
 
 // Seeds a newly created data folder with the user colour files from this template.
 void RegisterUserColourSeeder(const QString& template_path);

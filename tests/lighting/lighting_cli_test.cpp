@@ -79,11 +79,13 @@ TEST_F(LightingCliTest, SettingsGoToTheBlockOfTheKeyboardsProfile) {
   }
 
   // Without the shipped default colours the user colours cannot be restored, and that is said.
-  // (The build's skin seeds them into the data folder; take them away.)
+  // (A missing copy is made anew from the skin's template; one that cannot be read is not.)
   QFile::remove(UserFile(3));
+  ASSERT_TRUE(QDir().mkpath(UserFile(3)));
   const CommandRun missing = Ctl("lighting defaults");
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.out.find("not restored"), std::string::npos) << missing.out;
+  ASSERT_TRUE(QDir(UserFile(3)).removeRecursively());
   {
     QFile file(UserFile(3));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -2,11 +2,16 @@
 // contents, the command-17 frames and the keyboard's colour area.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <QRegularExpression>
 
 #include "device/device_result.h"
 #include "lighting/colour_slots.h"
 #include "lighting_fixture.h"
+#include "platform/ini_document.h"
 #include "platform/paths.h"
 
 namespace tarvik::lighting::testing {
@@ -356,8 +361,9 @@ TEST_F(UserColourFilesTest, TemplateIsCopiedOnceToAllFourFiles) {
   Put(UserColourFilePath(data_, 2), "old");
 
   EXPECT_TRUE(CreateUserColourFiles(data_, template_));
-  for (int n = 0; n <= 3; ++n)
+  for (int n : {0, 1, 3})
     EXPECT_EQ(Get(UserColourFilePath(data_, n)), contents) << n;
+  EXPECT_EQ(Get(UserColourFilePath(data_, 2)), "old") << "an existing file is the user's";
   EXPECT_EQ(Get(SettingsFilePath(data_)), "[KEYCOLOR]\nusermodeCheck=1\n");
 
   // Done once: a later template does not replace the user's files.
@@ -366,6 +372,42 @@ TEST_F(UserColourFilesTest, TemplateIsCopiedOnceToAllFourFiles) {
   EXPECT_TRUE(CreateUserColourFiles(data_, template_));
   EXPECT_EQ(Get(UserColourFilePath(data_, 0)), "painted");
   EXPECT_EQ(Get(UserColourFilePath(data_, 1)), contents);
+}
+
+// Painted colours are never overwritten by the template, whatever state dadu.ini is in.
+TEST_F(UserColourFilesTest, PaintedColoursSurviveAnyStateOfTheSettingsFile) {
+  Put(template_, "[MODENAME]\n0=Template\n");
+  QDir().mkpath(data_);
+  ASSERT_TRUE(CreateUserColourFiles(data_, template_));
+  Put(UserColourFilePath(data_, 1), "[Mode0]\n5=0,0,255,0\n");
+  const QString settings = SettingsFilePath(data_);
+  const std::vector<std::pair<const char*, std::function<void()>>> states = {
+      {"missing", [&] { QFile::remove(settings); }},
+      {"oversized",
+       [&] {
+         QFile file(settings);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         ASSERT_TRUE(file.resize(platform::kIniFileMaxBytes + 1));
+       }},
+      {"unreadable (a folder)",
+       [&] {
+         QFile::remove(settings);
+         ASSERT_TRUE(QDir().mkpath(settings));
+       }},
+  };
+  for (const auto& [name, make_state] : states) {
+    SCOPED_TRACE(name);
+    make_state();
+    EXPECT_TRUE(CreateUserColourFiles(data_, template_));
+    EXPECT_EQ(Get(UserColourFilePath(data_, 1)), "[Mode0]\n5=0,0,255,0\n");
+  }
+  // A file the user deleted is the only one made anew.
+  QDir(settings).removeRecursively();
+  QFile::remove(UserColourFilePath(data_, 0));
+  EXPECT_TRUE(CreateUserColourFiles(data_, template_));
+  EXPECT_EQ(Get(UserColourFilePath(data_, 0)), "[MODENAME]\n0=Template\n");
+  EXPECT_EQ(Get(UserColourFilePath(data_, 1)), "[Mode0]\n5=0,0,255,0\n");
+  EXPECT_TRUE(ReadSettingsFlag(data_, kFilesCreatedKey));
 }
 
 TEST_F(UserColourFilesTest, UnreadableTemplateKeepsTheFilesAndTriesAgainLater) {
@@ -383,7 +425,8 @@ TEST_F(UserColourFilesTest, UnreadableTemplateKeepsTheFilesAndTriesAgainLater) {
 
   Put(template_, "[MODENAME]\n");
   EXPECT_TRUE(CreateUserColourFiles(data_, template_));
-  EXPECT_EQ(Get(UserColourFilePath(data_, 0)), "[MODENAME]\n");
+  EXPECT_EQ(Get(UserColourFilePath(data_, 0)), "mine");
+  EXPECT_EQ(Get(UserColourFilePath(data_, 1)), "[MODENAME]\n");
 }
 
 TEST_F(UserColourFilesTest, NewDataFolderIsSeededFromTheTemplate) {

@@ -261,8 +261,12 @@ int RunLighting(const Args& args) {
     // What the program does when it starts: the user colour files exist before they are used.
     const QString template_file = lighting::TemplateFilePath(paths.default_colour_prefix);
     lighting::RegisterUserColourSeeder(template_file);
-    if (platform::EnsureDataFolder(paths.data_folder)) {
-      lighting::CreateUserColourFiles(paths.data_folder, template_file);
+    if (!platform::EnsureDataFolder(paths.data_folder) ||
+        !lighting::CreateUserColourFiles(paths.data_folder, template_file)) {
+      std::fprintf(stderr,
+                   "tarvikctl: warning: the user colour files in %s could not all be "
+                   "made; missing ones read as defaults\n",
+                   qPrintable(paths.data_folder));
     }
   }
   const int language =
