@@ -61,25 +61,26 @@ int LightingEngine::ReadBlocks(bool on_attach) {
   view_.ShowEffects(chooser_);
 
   profiles::ConfigBlock config{};
-  if (commands_.ReadConfigBlock(config) != device::kOk) return -1;
+  if (const int read = commands_.ReadConfigBlock(config); read != device::kOk) return read;
   effect_list_ = EffectListOf(config);
   chooser_ = ChooserItemsOf(effect_list_, files_.main_skin_file, files_.language);
 
-  commands_.BeginTransfer();
-  if (on_attach && HasUserEffect()) LoadUserModes();
-  // One receive buffer for the three reads: a read that fails leaves it as it was.
-  std::array<uint8_t, device::kMaxPayload> buffer{};
-  for (int p = 0; p < kProfiles; ++p) {
-    commands_.ReadParams(BlockAddress(p, 0), kBlockReadLength, buffer);
-    std::copy_n(buffer.begin(), kBlockSize, blocks_[static_cast<std::size_t>(p)].begin());
-  }
-  commands_.EndTransfer();
+  const int result = Group([&] {
+    int read = on_attach && HasUserEffect() ? LoadUserModes() : device::kOk;
+    // One receive buffer for the three reads: a read that fails leaves it as it was.
+    std::array<uint8_t, device::kMaxPayload> buffer{};
+    for (int p = 0; p < kProfiles; ++p) {
+      read = FirstFailure(read, commands_.ReadParams(BlockAddress(p, 0), kBlockReadLength, buffer));
+      std::copy_n(buffer.begin(), kBlockSize, blocks_[static_cast<std::size_t>(p)].begin());
+    }
+    return read;
+  });
 
   working_ = WorkingValuesOf(blocks_[Checked(profile_)], working_);
   working_.lighting_mode = ReadSettingsFlag(files_.data_folder, kLightingModeKey);
   view_.ShowEffects(chooser_);
   view_.ShowWorkingValues(working_);
-  return 0;
+  return result;
 }
 
 int LightingEngine::SelectEffect(int index) {

@@ -29,9 +29,11 @@
 
 namespace tarvik::lighting {
 
-inline constexpr int kNotAllowed = -1;          // bad argument or not possible now; nothing changed
+// Results of the lighting operations beside the device link's own (device::DeviceResult); each
+// has a value of its own, so a caller can always tell which it got.
 inline constexpr int kFileNotSaved = -300;      // a user file could not be written
 inline constexpr int kNoDefaultColours = -301;  // user colour file 3 cannot be read
+inline constexpr int kNotAllowed = -302;        // bad argument or not possible now; nothing changed
 
 struct LightingFiles {
   QString data_folder;     // dadu.ini and the user colour files
@@ -53,13 +55,15 @@ class LightingEngine {
   // --- Lighting blocks ---
 
   // Reads the effect list and all three blocks; the working values come from the current
-  // profile's block. 0 on success; -1 when the configuration block cannot be read (the chooser
-  // stays empty, blocks and working values keep what they held). A failed block read leaves
-  // the receive buffer as it was: zeros for profile 0, the block before it for the others.
-  int ReadLightingState();
+  // profile's block. device::kOk when everything was read, else the first failing result:
+  // when the configuration block cannot be read the chooser stays empty and blocks and working
+  // values keep what they held; a failed block read leaves the receive buffer as it was (zeros
+  // for profile 0, the block before it for the others), so its block must not be shown as the
+  // keyboard's.
+  [[nodiscard]] int ReadLightingState();
   // The variant run when the keyboard is attached: with the user effect in the effect list, it
   // also reloads the user modes and sends the user colour map before reading the blocks.
-  int ReadLightingStateOnAttach();
+  [[nodiscard]] int ReadLightingStateOnAttach();
 
   // Selects row `index` of the effect chooser and marks the preview for reset. Effects the
   // program has no behaviour for are listed but select nothing: kNotAllowed, nothing written.

@@ -43,7 +43,7 @@ class LightingBlocksTest : public LightingTest {
   // The keyboard's factory blocks are in place; profile 1 is current and read.
   void ReadProfileOne() {
     engine().SetCurrentProfile(1);
-    ASSERT_EQ(engine().ReadLightingState(), 0);
+    ASSERT_EQ(engine().ReadLightingState(), device::kOk);
     NewFrames();
   }
 };
@@ -51,7 +51,7 @@ class LightingBlocksTest : public LightingTest {
 TEST_F(LightingBlocksTest, ReadTakesThreeBlocksInOneGroupAndWorksOnTheCurrentProfile) {
   StoreMarkedBlocks();
   engine().SetCurrentProfile(2);
-  ASSERT_EQ(engine().ReadLightingState(), 0);
+  ASSERT_EQ(engine().ReadLightingState(), device::kOk);
 
   EXPECT_EQ(Shapes(NewFrames()), (std::vector<SentFrame>{Cmd(3, 44), Cmd(1), Cmd(5, 56, 0),
                                                          Cmd(5, 56, 42), Cmd(5, 56, 84), Cmd(2)}));
@@ -91,7 +91,7 @@ TEST_F(LightingBlocksTest, LightingModeFlagIsReadFromTheSettingsFile) {
                                                 {"[keycolor]\ndengcheck = 1junk\n", true},
                                                 {"[KEYCOLOR]\nDengCheck=x\n", false}}) {
     PutFile(SettingsFilePath(data_.path()), text);
-    ASSERT_EQ(engine().ReadLightingState(), 0);
+    ASSERT_EQ(engine().ReadLightingState(), device::kOk);
     EXPECT_EQ(engine().working().lighting_mode, on) << text.toStdString();
   }
   QFile::remove(SettingsFilePath(data_.path()));
@@ -102,7 +102,7 @@ TEST_F(LightingBlocksTest, LightingModeFlagIsReadFromTheSettingsFile) {
 
 // A command 5 that fails leaves the one receive buffer as it was: zeros before the first read,
 // then whatever the read before it brought. The other reads still go out.
-TEST_F(LightingBlocksTest, FailedBlockReadsLeaveTheReceiveBufferAsItWas) {
+TEST_F(LightingBlocksTest, FailedBlockReadsAreReportedAndLeaveTheReceiveBufferAsItWas) {
   StoreMarkedBlocks();
   const LightingBlock zeros{};
   struct Case {
@@ -122,7 +122,9 @@ TEST_F(LightingBlocksTest, FailedBlockReadsLeaveTheReceiveBufferAsItWas) {
              std::find(c.failing.begin(), c.failing.end(), address) != c.failing.end();
     };
     engine().SetCurrentProfile(1);
-    ASSERT_EQ(engine().ReadLightingState(), 0);
+    // The copies follow the buffer rule, and the failure is reported: a block that could not
+    // be read is never shown as the keyboard's.
+    EXPECT_EQ(engine().ReadLightingState(), device::kSendRefused);
     EXPECT_EQ(engine().blocks(), c.expected) << "first failing read at " << c.failing[0];
     EXPECT_EQ(engine().working().effect, c.expected[1][kEffectByte]);
 
@@ -139,13 +141,13 @@ TEST_F(LightingBlocksTest, FailedBlockReadsLeaveTheReceiveBufferAsItWas) {
 TEST_F(LightingBlocksTest, UnreadableConfigurationBlockEmptiesTheChooserAndKeepsTheRest) {
   StoreMarkedBlocks();
   engine().SetCurrentProfile(1);
-  ASSERT_EQ(engine().ReadLightingState(), 0);
+  ASSERT_EQ(engine().ReadLightingState(), device::kOk);
   const auto blocks = engine().blocks();
   const WorkingValues working = engine().working();
   NewFrames();
 
   filter_->refuse = [](std::span<const uint8_t> frame) { return frame[3] == 3; };
-  EXPECT_EQ(engine().ReadLightingState(), -1);
+  EXPECT_EQ(engine().ReadLightingState(), device::kSendRefused);
   EXPECT_TRUE(NewFrames().empty());
   EXPECT_TRUE(panel_.effects.empty());
   EXPECT_TRUE(engine().chooser().empty());
@@ -158,7 +160,7 @@ TEST_F(LightingBlocksTest, UnreadableConfigurationBlockEmptiesTheChooserAndKeeps
 
 TEST_F(LightingBlocksTest, AttachVariantSendsTheUserColourMapBeforeTheReads) {
   engine().SetCurrentProfile(2);
-  ASSERT_EQ(engine().ReadLightingStateOnAttach(), 0);
+  ASSERT_EQ(engine().ReadLightingStateOnAttach(), device::kOk);
   std::vector<SentFrame> frames = NewFrames();
   ASSERT_EQ(frames.size(), 15u);
   EXPECT_EQ(Shapes({frames[0], frames[1], frames[2]}),
@@ -175,7 +177,7 @@ TEST_F(LightingBlocksTest, AttachVariantSendsTheUserColourMapBeforeTheReads) {
 
   // Without the user effect in the list, the attach variant is the plain read.
   StoreEffectList({1, 0, 4, 6});
-  ASSERT_EQ(engine().ReadLightingStateOnAttach(), 0);
+  ASSERT_EQ(engine().ReadLightingStateOnAttach(), device::kOk);
   EXPECT_EQ(Shapes(NewFrames()), (std::vector<SentFrame>{Cmd(3, 44), Cmd(1), Cmd(5, 56, 0),
                                                          Cmd(5, 56, 42), Cmd(5, 56, 84), Cmd(2)}));
 }
@@ -308,12 +310,12 @@ TEST_F(LightingBlocksTest, EffectNamesComeFromTheSkinInTheChosenLanguage) {
   PutFile(data_.filePath("Main.ini"),
           "[Mode]\n1=Wave\n20 = User\n[Mode1]\n1=Welle\n[Mode]\n4=ignored\n");
   StoreEffectList({1, 0, 4, 20});
-  ASSERT_EQ(engine().ReadLightingState(), 0);
+  ASSERT_EQ(engine().ReadLightingState(), device::kOk);
   EXPECT_EQ(panel_.effects,
             (std::vector<EffectItem>{{1, u"Wave"_s}, {4, u"4"_s}, {20, u"User"_s}}));
 
   LightingEngine english(commands(), {data_.path(), data_.filePath("Main.ini"), 1}, panel_);
-  ASSERT_EQ(english.ReadLightingState(), 0);
+  ASSERT_EQ(english.ReadLightingState(), device::kOk);
   EXPECT_EQ(panel_.effects, (std::vector<EffectItem>{{1, u"Welle"_s}, {4, u"4"_s}, {20, u"20"_s}}));
 }
 

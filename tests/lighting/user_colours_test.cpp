@@ -37,7 +37,7 @@ class UserColoursTest : public LightingTest {
   // Profile p is current and the keyboard shows the user effect.
   void UseProfile(int p) {
     engine().SetCurrentProfile(p);
-    ASSERT_EQ(engine().ReadLightingState(), 0);
+    ASSERT_EQ(engine().ReadLightingState(), device::kOk);
     ASSERT_EQ(engine().SelectEffect(engine().ChooserIndexOfEffect(kUserEffect)), device::kOk);
     ASSERT_EQ(engine().LoadUserModes(), device::kOk);
     NewFrames();

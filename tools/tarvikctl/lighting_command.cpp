@@ -276,8 +276,9 @@ int RunLighting(const Args& args) {
   LightingEngine engine(link->commands(), {paths.data_folder, paths.main_skin_file, language},
                         quiet);
   engine.SetCurrentProfile(profile);
-  if (engine.ReadLightingState() != 0) {
-    return Fail(kExitFailed, "cannot read the keyboard's configuration block");
+  if (const int read = engine.ReadLightingState(); read != device::kOk) {
+    return Fail(kExitFailed, std::string("cannot read the keyboard's lighting: ") +
+                                 device::DescribeResult(read));
   }
   return (*action)(engine);
 }
