@@ -73,7 +73,10 @@ int main() {
   NullSink sink;
   std::atomic<bool> auto_open{true};
   tarvik::device::DeviceSession session(link, sink, auto_open);
-  session.Start();
+  if (!session.Start()) {
+    std::fprintf(stderr, "the device library refused the registrations\n");
+    return 1;
+  }
   for (int i = 0; i < 200 && session.last_device_count() == 0; ++i)
     std::this_thread::sleep_for(10ms);
   session.Drain();

@@ -68,7 +68,10 @@ void BM_LoadProfileFile(benchmark::State& state) {
   QTemporaryDir folder;
   const QString path = folder.filePath("busy.tvk");
   assign::SettingsData data = BusyProfile();
-  profiles::SaveProfileFile(path, data);
+  if (!profiles::SaveProfileFile(path, data)) {
+    state.SkipWithError("save failed");
+    return;
+  }
   assign::SettingsData loaded;
   for (auto _ : state) {
     if (!profiles::LoadProfileFile(path, loaded)) state.SkipWithError("load failed");

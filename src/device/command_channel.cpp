@@ -1,6 +1,7 @@
 #include "device/command_channel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "device/device_result.h"
@@ -62,9 +63,13 @@ int CommandChannel::Transact(std::span<const uint8_t> request, std::span<uint8_t
       return kSendRefused;
     }
     std::unique_lock lock(reply_mutex_);
-    const bool arrived =
-        reply_event_.wait_for(lock, timing_.reply_wait, [this] { return reply_arrived_; });
-    const Outcome outcome = arrived ? Judge(frame) : Outcome::kLost;
+    const auto deadline = std::chrono::steady_clock::now() + timing_.reply_wait;
+    Outcome outcome = Outcome::kLost;
+    while (reply_event_.wait_until(lock, deadline, [this] { return reply_arrived_; })) {
+      outcome = Judge(frame);
+      if (outcome != Outcome::kLost) break;
+      reply_arrived_ = false;  // not this request's reply: wait on for it
+    }
     pending_ = false;
     if (outcome == Outcome::kAccepted || (outcome == Outcome::kRefused && tries + 1 == kTries)) {
       if (received != nullptr) *received = reply_length_;

@@ -4,8 +4,9 @@
 // report on the 'CTRL' registration, which hands it to OnReply on the library's thread.
 // Whole transactions are serialised by a lock, so every reply reaches the request that caused
 // it. A reply is taken only while a transaction waits (pending); it answers the request when
-// it echoes the request's command byte and address bytes; anything else counts as a lost
-// reply. Up to three tries.
+// it echoes the request's command byte and address bytes. Anything else (a late reply of an
+// earlier request, a stray or garbled report) is skipped and the wait goes on until the try's
+// deadline, so it never costs a try of its own. Up to three tries.
 #pragma once
 
 #include <condition_variable>
@@ -28,8 +29,8 @@ class CommandChannel {
   // copied to reply (at most reply.size() bytes; *received gets how many).
   // Returns 1 (reply received; a refusal status after three tries also returns 1 with that
   // reply), 0 (no keyboard), -1 (not sent) or -2 (no matching reply in three tries).
-  int Transact(std::span<const uint8_t> request, std::span<uint8_t> reply,
-               std::size_t* received = nullptr);
+  [[nodiscard]] int Transact(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                             std::size_t* received = nullptr);
 
   // An input report from the command channel; called on the library's thread. Dropped unless
   // a transaction is waiting.

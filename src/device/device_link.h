@@ -2,8 +2,9 @@
 // device link that both the program and the command-line tool use.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "device/command_channel.h"
 #include "device/keyboard_commands.h"
@@ -19,11 +20,13 @@ class DeviceLink final : public NotificationHandler {
   DeviceLink& operator=(const DeviceLink&) = delete;
 
   // Registers 'CTRL' on the command channel (cancelling the previous registration), so that
-  // replies reach the transaction.
-  void RegisterControl();
+  // replies reach the transaction. False when the library refused it: no reply would ever
+  // arrive.
+  [[nodiscard]] bool RegisterControl();
 
-  // Receives every notification except command-channel replies (null: none).
-  void SetListener(NotificationHandler* listener) { listener_.store(listener); }
+  // Receives every notification except command-channel replies (null: none). When it returns,
+  // the previous listener is no longer being called (unless it is called from a delivery).
+  void SetListener(NotificationHandler* listener);
 
   ServiceLibrary& library() { return *library_; }
   CommandChannel& channel() { return channel_; }
@@ -39,7 +42,13 @@ class DeviceLink final : public NotificationHandler {
   CommandChannel channel_;
   KeyboardCommands commands_;
   uint32_t control_id_ = 0;
-  std::atomic<NotificationHandler*> listener_{nullptr};
+
+  // The listener and the deliveries to it in progress, so that a listener can be taken away
+  // while the library's thread may be calling it.
+  std::mutex listener_mutex_;
+  std::condition_variable delivery_done_;
+  NotificationHandler* listener_ = nullptr;
+  int deliveries_ = 0;
 };
 
 }  // namespace tarvik::device

@@ -8,11 +8,19 @@ DeviceSession::DeviceSession(DeviceLink& link, MainWindowSink& sink, std::atomic
     : link_(link), sink_(sink), auto_open_(auto_open) {}
 
 DeviceSession::~DeviceSession() {
+  uint32_t indicator_id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    indicator_id = indicator_id_;
+  }
+  link_.library().Cancel(consumer_id_);
+  link_.library().Cancel(indicator_id);
   link_.SetListener(nullptr);
-  Drain();
+  attach_worker_.Stop();
+  event_worker_.Stop();
 }
 
-void DeviceSession::Start() {
+bool DeviceSession::Start() {
   cached_profile_.store(-1);
   {
     std::lock_guard lock(mutex_);
@@ -21,11 +29,12 @@ void DeviceSession::Start() {
   }
   link_.SetListener(this);
   consumer_id_ = link_.library().Register(kConsumerNotifications, kTagConsumer, consumer_id_);
-  link_.RegisterControl();
+  if (consumer_id_ == 0 || !link_.RegisterControl()) return false;
   const int count = link_.DeviceCount();
   const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
   attach_worker_.Post([this, n] { Attach(n); });
   if (n == 0) auto_open_.store(true);
+  return true;
 }
 
 void DeviceSession::Drain() {

@@ -34,12 +34,16 @@ class DeviceSession final : private NotificationHandler {
  public:
   // auto_open: once set, the session no longer opens the main window by itself.
   DeviceSession(DeviceLink& link, MainWindowSink& sink, std::atomic<bool>& auto_open);
+  // Cancels the registrations and the status write (waiting for a callback in progress),
+  // drops the work not yet started and waits for the work that runs. Work may be waiting for
+  // the sink, so the window makes its sink stop blocking before it destroys the session.
   ~DeviceSession() override;
   DeviceSession(const DeviceSession&) = delete;
   DeviceSession& operator=(const DeviceSession&) = delete;
 
   // Registers 'CONS' and 'CTRL' and starts the first attach with the present device count.
-  void Start();
+  // False when the library refused a registration: the keyboard could never answer.
+  [[nodiscard]] bool Start();
 
   // Sends the indicator status as a standing status write, replacing the previous one.
   void WriteIndicatorStatus();

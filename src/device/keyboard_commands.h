@@ -34,37 +34,39 @@ class KeyboardCommands {
   explicit KeyboardCommands(CommandChannel& channel) : channel_(channel) {}
 
   // Open and close a group of writes or lighting reads. EndTransfer pauses briefly first.
-  int BeginTransfer();
-  int EndTransfer();
+  [[nodiscard]] int BeginTransfer();
+  [[nodiscard]] int EndTransfer();
 
-  int ReadConfigBlock(std::span<uint8_t, kConfigBlockSize> block);
-  int WriteConfigBlock(std::span<const uint8_t, kConfigBlockSize> block);
+  [[nodiscard]] int ReadConfigBlock(std::span<uint8_t, kConfigBlockSize> block);
+  [[nodiscard]] int WriteConfigBlock(std::span<const uint8_t, kConfigBlockSize> block);
 
   // Reads at a lighting-area address; all 56 returned bytes are copied, whatever length says.
-  int ReadParams(uint16_t address, uint8_t length, std::span<uint8_t, kMaxPayload> out);
+  [[nodiscard]] int ReadParams(uint16_t address, uint8_t length,
+                               std::span<uint8_t, kMaxPayload> out);
   // Writes at most 56 bytes at a lighting-area address (more are cut).
-  int WriteParams(uint16_t address, std::span<const uint8_t> bytes);
+  [[nodiscard]] int WriteParams(uint16_t address, std::span<const uint8_t> bytes);
 
   // Key table t (0..2) at address t * 378 + offset; t >= 3 gives -201 and sends nothing.
-  int ReadKeyTable(std::span<uint8_t, kKeyTableSize> table, int t);
-  int WriteKeyTable(std::span<const uint8_t, kKeyTableSize> table, int t);
+  [[nodiscard]] int ReadKeyTable(std::span<uint8_t, kKeyTableSize> table, int t);
+  [[nodiscard]] int WriteKeyTable(std::span<const uint8_t, kKeyTableSize> table, int t);
 
   // The macro area from address 0; an empty span returns 1 at once.
-  int ReadMacroArea(std::span<uint8_t> area, const PieceProgress& progress = {});
-  int WriteMacroArea(std::span<const uint8_t> area, const PieceProgress& progress = {});
+  [[nodiscard]] int ReadMacroArea(std::span<uint8_t> area, const PieceProgress& progress = {});
+  [[nodiscard]] int WriteMacroArea(std::span<const uint8_t> area,
+                                   const PieceProgress& progress = {});
 
-  int ReadDefaultLayout(std::span<uint8_t, kKeyTableSize> layout);
+  [[nodiscard]] int ReadDefaultLayout(std::span<uint8_t, kKeyTableSize> layout);
 
   // At most 56 colour bytes (red, green, blue per slot) from colour slot `slot` of the map of
   // on-board profile `profile`: address profile * 512 + slot * 3.
-  int WriteColours(int profile, int slot, std::span<const uint8_t> rgb);
+  [[nodiscard]] int WriteColours(int profile, int slot, std::span<const uint8_t> rgb);
 
  private:
-  int Exchange(Frame& frame, std::span<uint8_t> reply_payload = {});
-  int ReadPieces(Command command, uint16_t base, std::span<uint8_t> out,
-                 const PieceProgress& progress);
-  int WritePieces(Command command, uint16_t base, std::span<const uint8_t> in,
-                  const PieceProgress& progress);
+  [[nodiscard]] int Exchange(Frame& frame, std::span<uint8_t> reply_payload = {});
+  [[nodiscard]] int ReadPieces(Command command, uint16_t base, std::span<uint8_t> out,
+                               const PieceProgress& progress);
+  [[nodiscard]] int WritePieces(Command command, uint16_t base, std::span<const uint8_t> in,
+                                const PieceProgress& progress);
 
   CommandChannel& channel_;
 };

@@ -85,10 +85,15 @@ class QuellinLibrary final : public ServiceLibrary {
     api_.delete_from_unit_id(previous_id);
     const QuellinUnitSelector selector = SelectorFor(collection);
     uint32_t id = 0;
-    api_.async_read(&selector, &Trampoline, tag, quellin::CheckValue(selector, &Trampoline, tag),
-                    &id);
+    if (api_.async_read(&selector, &Trampoline, tag,
+                        quellin::CheckValue(selector, &Trampoline, tag), &id) <= 0) {
+      return 0;
+    }
     return id;
   }
+
+  // The library waits for a running callback of the registration before it returns.
+  void Cancel(uint32_t id) override { api_.delete_from_unit_id(id); }
 
   uint32_t WriteStatus(Collection collection, uint32_t tag, std::span<const uint8_t> data,
                        uint32_t previous_id) override {

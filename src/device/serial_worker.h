@@ -13,7 +13,7 @@ namespace tarvik::device {
 class SerialWorker {
  public:
   SerialWorker();
-  // Runs what is queued, then ends the thread.
+  // Stop().
   ~SerialWorker();
   SerialWorker(const SerialWorker&) = delete;
   SerialWorker& operator=(const SerialWorker&) = delete;
@@ -21,6 +21,9 @@ class SerialWorker {
   void Post(std::function<void()> task);
   // Waits until every task queued so far has run.
   void Drain();
+  // Drops the tasks not yet started, waits for the one running and ends the thread; later
+  // posts are dropped. Called from a task, it does not wait for that task.
+  void Stop();
 
  private:
   void Run();

@@ -40,13 +40,18 @@ class ServiceLibrary {
   // Number of keyboards with this collection present.
   virtual int DeviceCount(Collection collection) = 0;
   // Sends one output report; > 0 when sent.
-  virtual int WriteOne(Collection collection, std::span<const uint8_t> report) = 0;
+  [[nodiscard]] virtual int WriteOne(Collection collection, std::span<const uint8_t> report) = 0;
   // Cancels previous_id (0: none), then registers for input reports and device-count changes
-  // under tag. Returns the new id.
-  virtual uint32_t Register(Collection collection, uint32_t tag, uint32_t previous_id) = 0;
-  // Cancels previous_id, then makes a standing status write. Returns the new id.
-  virtual uint32_t WriteStatus(Collection collection, uint32_t tag, std::span<const uint8_t> data,
-                               uint32_t previous_id) = 0;
+  // under tag. Returns the new id, or 0 when the library refused the registration.
+  [[nodiscard]] virtual uint32_t Register(Collection collection, uint32_t tag,
+                                          uint32_t previous_id) = 0;
+  // Cancels a registration (0: none). When it returns, no callback of that registration is
+  // running or will run, unless it was called from a callback itself.
+  virtual void Cancel(uint32_t id) = 0;
+  // Cancels previous_id, then makes a standing status write. Returns the new id (0: refused).
+  [[nodiscard]] virtual uint32_t WriteStatus(Collection collection, uint32_t tag,
+                                             std::span<const uint8_t> data,
+                                             uint32_t previous_id) = 0;
 };
 
 }  // namespace tarvik::device

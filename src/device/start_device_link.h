@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/device_link.h"
@@ -15,10 +16,13 @@ struct RunningDeviceLink {
   std::unique_ptr<DeviceSession> session;  // declared last, so destroyed first: it uses the link
 };
 
-// Loads libQuellin.so from folder and starts the session. When the library cannot be used
-// (missing, an export missing, Init fails) the process ends here with exit code 0 and no
-// message: without the library there is nothing the program can do.
-RunningDeviceLink StartDeviceLink(MainWindowSink& sink, std::atomic<bool>& auto_open,
-                                  const std::string& folder);
+// Loads libQuellin.so from folder and starts the session. Nothing when the library cannot be
+// used (missing, an export missing, Init fails) or refuses the registrations; *error then says
+// why in one English sentence. Without the library there is nothing the program can do: its
+// main reports the reason and ends.
+[[nodiscard]] std::optional<RunningDeviceLink> StartDeviceLink(MainWindowSink& sink,
+                                                               std::atomic<bool>& auto_open,
+                                                               const std::string& folder,
+                                                               std::string* error);
 
 }  // namespace tarvik::device

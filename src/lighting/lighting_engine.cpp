@@ -189,8 +189,8 @@ int LightingEngine::RestoreLightingDefaults() {
 
 bool LightingEngine::SetLightingMode(bool on) {
   working_.lighting_mode = on;
-  platform::EnsureDataFolder(files_.data_folder);
-  return WriteSettingsFlag(files_.data_folder, kLightingModeKey, on);
+  return platform::EnsureDataFolder(files_.data_folder) &&
+         WriteSettingsFlag(files_.data_folder, kLightingModeKey, on);
 }
 
 }  // namespace tarvik::lighting

@@ -68,44 +68,44 @@ class LightingEngine {
   // Selects row `index` of the effect chooser and marks the preview for reset. Effects the
   // program has no behaviour for are listed but select nothing: kNotAllowed, nothing written.
   // For the user effect the panel then tints the keys (TintKeysFromMap).
-  int SelectEffect(int index);
-  int SetBrightness(int position);  // slider 0..4
-  int SetSpeed(int position);       // slider 0..4; the stored value is 4 - position
-  int SetDirection(int direction);  // kDirectionFirst or kDirectionSecond
+  [[nodiscard]] int SelectEffect(int index);
+  [[nodiscard]] int SetBrightness(int position);  // slider 0..4
+  [[nodiscard]] int SetSpeed(int position);       // slider 0..4; the stored value is 4 - position
+  [[nodiscard]] int SetDirection(int direction);  // kDirectionFirst or kDirectionSecond
   // Either colour group: both share the block's colour and random-colour flag.
-  int SetEffectColour(Colour colour);
-  int ToggleRandomColour();
-  int SetFourColour(int choice);  // 0..3
-  int SetReportRate(int choice);  // 0..3
+  [[nodiscard]] int SetEffectColour(Colour colour);
+  [[nodiscard]] int ToggleRandomColour();
+  [[nodiscard]] int SetFourColour(int choice);  // 0..3
+  [[nodiscard]] int SetReportRate(int choice);  // 0..3
   // Selects effect 1, restores the user colours (with the user effect in the list) and writes
   // bytes 0..34 of the default block. The working values then follow the written block.
-  int RestoreLightingDefaults();
+  [[nodiscard]] int RestoreLightingDefaults();
   int ChooserIndexOfEffect(int effect) const { return ChooserIndexOf(chooser_, effect); }
 
   // Writes the lighting-mode flag to dadu.ini and keeps it as a working value.
-  bool SetLightingMode(bool on);
+  [[nodiscard]] bool SetLightingMode(bool on);
 
   // --- User colours ---
 
   // Shows the ten user-mode names of the current profile's file, then sends the user colour
   // map. Does nothing without the user effect in the effect list.
-  int LoadUserModes();
+  [[nodiscard]] int LoadUserModes();
   // Loads the current user mode of the current profile's file (working values, map, flags)
   // and sends the map in seven writes of 18 slots.
-  int SendUserColourMap();
+  [[nodiscard]] int SendUserColourMap();
   // Loads the current user mode like SendUserColourMap without sending anything.
   void LoadCurrentUserMode();
   // Paints a key button or the Fn button while the working effect is the user effect.
-  int PaintKey(int control_id);
-  int SetPaintColour(Colour colour);
-  int SetBaseColour(Colour colour);
-  int SetTool(int tool);         // 0 or 1
-  int SelectUserMode(int mode);  // 0..9
-  int RenameUserMode(const QString& name);
+  [[nodiscard]] int PaintKey(int control_id);
+  [[nodiscard]] int SetPaintColour(Colour colour);
+  [[nodiscard]] int SetBaseColour(Colour colour);
+  [[nodiscard]] int SetTool(int tool);         // 0 or 1
+  [[nodiscard]] int SelectUserMode(int mode);  // 0..9
+  [[nodiscard]] int RenameUserMode(const QString& name);
   // Copies user colour file 3 over the current profile's file and loads the user modes again;
   // without file 3 the profile's file keeps its contents (kNoDefaultColours). Does nothing
   // without the user effect in the effect list.
-  int RestoreUserColours();
+  [[nodiscard]] int RestoreUserColours();
   // Tints every key picture with its colour from the current profile's map.
   void TintKeysFromMap();
 
@@ -129,16 +129,16 @@ class LightingEngine {
   }
   QString CurrentFile() const;
   bool HasUserEffect() const { return Contains(effect_list_, kUserEffect); }
-  int ReadBlocks(bool on_attach);
+  [[nodiscard]] int ReadBlocks(bool on_attach);
   // One group: BeginTransfer, the writes, EndTransfer; the first failing result or kOk.
-  int Group(const std::function<int()>& writes);
+  [[nodiscard]] int Group(const std::function<int()>& writes);
   // Writes bytes at an offset of the current profile's block and keeps the copy in step.
-  int WriteBlock(uint16_t offset, std::span<const uint8_t> bytes);
+  [[nodiscard]] int WriteBlock(uint16_t offset, std::span<const uint8_t> bytes);
   void LoadUserMode(const platform::IniDocument& file);
-  int SendMap();
+  [[nodiscard]] int SendMap();
   void SetKeyColour(int k, const KeyColour& key);
   // The user file of the current profile, edited and saved; kOk or kFileNotSaved.
-  int EditUserFile(const std::function<bool(platform::IniDocument&)>& edit);
+  [[nodiscard]] int EditUserFile(const std::function<bool(platform::IniDocument&)>& edit);
 
   device::KeyboardCommands& commands_;
   LightingFiles files_;

@@ -35,7 +35,7 @@ QString TemplateFilePath(const QString& default_colour_prefix);
 
 // A key of dadu.ini that is on when it reads as the number 1.
 bool ReadSettingsFlag(const QString& data_folder, QStringView key);
-bool WriteSettingsFlag(const QString& data_folder, QStringView key, bool on);
+[[nodiscard]] bool WriteSettingsFlag(const QString& data_folder, QStringView key, bool on);
 
 struct UserModeSettings {
   int tool = 0;  // 0: paint with the paint colour, 1: paint with the base colour
@@ -60,16 +60,18 @@ UserModeSettings SettingsOf(const platform::IniDocument& file, int mode);
 KeyColour KeyColourOf(const platform::IniDocument& file, int mode, int slot);
 
 // Writers: `tool`, `jcolor` and `color` of a user mode.
-bool SetSettings(platform::IniDocument& file, int mode, const UserModeSettings& settings);
+[[nodiscard]] bool SetSettings(platform::IniDocument& file, int mode,
+                               const UserModeSettings& settings);
 
 // Loads the file, applies the edit and saves it when the edit returns true. A file that cannot
 // be read (too large, not a regular file) is never rewritten; a missing one is created (its
 // folder must exist). False when nothing was saved.
-bool EditIniFile(const QString& path, const std::function<bool(platform::IniDocument&)>& edit);
+[[nodiscard]] bool EditIniFile(const QString& path,
+                               const std::function<bool(platform::IniDocument&)>& edit);
 
 // Copies a file's bytes over another, atomically: when the source cannot be read, or is larger
 // than any INI file the program reads, the target keeps its contents.
-bool CopyUserFile(const QString& from, const QString& to);
+[[nodiscard]] bool CopyUserFile(const QString& from, const QString& to);
 
 // Copies the template to each of user colour files 0..3 that does not exist yet; a file that
 // exists is never replaced. Once all four exist, dadu.ini records that (usermodeCheck=1) when

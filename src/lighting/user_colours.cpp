@@ -27,7 +27,7 @@ QString LightingEngine::CurrentFile() const {
 }
 
 int LightingEngine::EditUserFile(const std::function<bool(IniDocument&)>& edit) {
-  platform::EnsureDataFolder(files_.data_folder);
+  if (!platform::EnsureDataFolder(files_.data_folder)) return kFileNotSaved;
   return EditIniFile(CurrentFile(), edit) ? device::kOk : kFileNotSaved;
 }
 
@@ -156,7 +156,7 @@ int LightingEngine::RenameUserMode(const QString& name) {
 
 int LightingEngine::RestoreUserColours() {
   if (!HasUserEffect()) return device::kOk;
-  platform::EnsureDataFolder(files_.data_folder);
+  if (!platform::EnsureDataFolder(files_.data_folder)) return kFileNotSaved;
   // When file 3 cannot be read, the profile's file keeps its contents.
   const int copied =
       CopyUserFile(UserColourFilePath(files_.data_folder, kPristineFile), CurrentFile())

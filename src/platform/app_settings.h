@@ -18,7 +18,7 @@ class AppSettings {
 
   QString Read(QStringView key, const QString& fallback) const;
   // True when the value reached the settings file.
-  bool Write(QStringView key, const QString& value) const;
+  [[nodiscard]] bool Write(QStringView key, const QString& value) const;
 
  private:
   QString application_;

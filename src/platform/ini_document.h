@@ -67,12 +67,12 @@ class IniDocument {
   // a missing key is added after the last line of its section, a missing section at the end.
   // Refuses (false, document unchanged) empty names, names or values with line breaks, a
   // section name with ']' and a key with '=' or starting with ';' or '['.
-  bool SetValue(QStringView section, QStringView key, QStringView value);
+  [[nodiscard]] bool SetValue(QStringView section, QStringView key, QStringView value);
 
   // The text as UTF-8 (a UTF-8 BOM of the original is kept).
   const QByteArray& Bytes() const { return bytes_; }
   // Writes the text atomically (a temporary file renamed over the target).
-  bool Save(const QString& path) const;
+  [[nodiscard]] bool Save(const QString& path) const;
 
  private:
   struct SectionSpan {

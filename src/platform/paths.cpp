@@ -86,7 +86,8 @@ bool EnsureDataFolder() {
 }
 
 QString WorkingFilePath(const QString& data_folder) {
-  EnsureDataFolder(data_folder);
+  // A folder that cannot be made shows when the working file is written.
+  (void)EnsureDataFolder(data_folder);
   return Join(WithoutTrailingSlash(data_folder), QString::fromLatin1(kWorkingFileName));
 }
 

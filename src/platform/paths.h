@@ -40,8 +40,8 @@ void SetDataFolderSeeder(DataFolderSeeder seeder);
 
 // Creates the data folder (and its parents) when missing, then runs the seeder. True when the
 // folder exists afterwards.
-bool EnsureDataFolder(const QString& data_folder);
-bool EnsureDataFolder();
+[[nodiscard]] bool EnsureDataFolder(const QString& data_folder);
+[[nodiscard]] bool EnsureDataFolder();
 
 // EnsureDataFolder, then the working file's path. Every on-board profile shares this one file.
 QString WorkingFilePath(const QString& data_folder);

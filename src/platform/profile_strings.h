@@ -24,8 +24,8 @@ class ProfileStrings {
   // folder must exist), when missing. The file is replaced atomically. False when the file
   // cannot be read (too large, not a regular file), the names are unusable (see
   // IniDocument::SetValue) or the write fails; the file is then unchanged.
-  static bool WriteString(const QString& file, QStringView section, QStringView key,
-                          QStringView value);
+  [[nodiscard]] static bool WriteString(const QString& file, QStringView section, QStringView key,
+                                        QStringView value);
 };
 
 }  // namespace tarvik::platform

@@ -16,7 +16,7 @@ class DeviceProfile {
 
   // The cached profile when known; else byte 10 of the block read now (0..255), or -1 when
   // the read fails.
-  int GetDeviceProfile();
+  [[nodiscard]] int GetDeviceProfile();
   // Makes p the keyboard's profile: read the block, set byte 10, write it back (without a
   // BeginTransfer/EndTransfer group). p < 0 sends nothing; a failed read changes nothing; a
   // failed write leaves the profile unknown.

@@ -25,9 +25,10 @@ bool ReloadFromKeyboard(bool keep_modified, assign::EditCopy& edit,
                         const std::optional<assign::KeyboardTarget>& keyboard,
                         DeviceProfile& device, const QString& working_file, AssignmentView& view) {
   const QString folder = working_file.section(QLatin1Char('/'), 0, -2);
-  platform::EnsureDataFolder(folder);
+  const bool have_folder = platform::EnsureDataFolder(folder);
   const int p = device.GetDeviceProfile();
-  const bool read = p >= 0 && keyboard && assign::ReadKeyboardToFile(working_file, *keyboard);
+  const bool read =
+      have_folder && p >= 0 && keyboard && assign::ReadKeyboardToFile(working_file, *keyboard);
   std::unique_ptr<assign::SettingsData> loaded = read ? LoadFresh(working_file) : nullptr;
   {
     std::lock_guard lock(edit.mutex());

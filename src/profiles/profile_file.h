@@ -33,40 +33,43 @@ struct CheckOutcome {
 
 // The checks on a file's bytes. Files too short to hold an image give kCheckInvalid with no
 // failing check (no message is shown for them).
-CheckOutcome CheckProfileBytes(std::span<const uint8_t> file);
+[[nodiscard]] CheckOutcome CheckProfileBytes(std::span<const uint8_t> file);
 
 // CheckProfileFile: 1 valid; 0 missing, too short or invalid; -2 cannot be opened. When a
 // check fails, the PROFILE_FORMAT_ERROR message naming the path is shown.
-CheckOutcome CheckProfileFile(const QString& path, platform::Prompter* prompter);
+[[nodiscard]] CheckOutcome CheckProfileFile(const QString& path, platform::Prompter* prompter);
 
 // A default image: header for no macros and no texts with flag, the image descriptor, all
 // records zero but the G button records of block 0.
 void MakeDefaultImage(assign::SettingsImage& image, uint8_t flag = 0);
 
 // Writes a default image (32 832 bytes) to path. False when it cannot be written.
-bool WriteDefaultProfileFile(const QString& path);
+[[nodiscard]] bool WriteDefaultProfileFile(const QString& path);
 
 // A default image with the given flag: with keep, it becomes `edit`'s image (macros and
 // texts are left as they are); without, it is written to path. 1 success, 0 failure.
-int NewSettingsImage(const QString& path, uint8_t flag, bool keep, assign::SettingsData* edit);
+[[nodiscard]] int NewSettingsImage(const QString& path, uint8_t flag, bool keep,
+                                   assign::SettingsData* edit);
 
 // Reads the file at path into `data`. The file must pass CheckProfileBytes; otherwise, or
 // when it cannot be read, `data` becomes a default image with no macros and no texts and the
 // result is false.
-bool LoadProfileFile(const QString& path, assign::SettingsData& data);
+[[nodiscard]] bool LoadProfileFile(const QString& path, assign::SettingsData& data);
 // The same, from a file's bytes.
-bool LoadProfileBytes(std::span<const uint8_t> file, assign::SettingsData& data);
+[[nodiscard]] bool LoadProfileBytes(std::span<const uint8_t> file, assign::SettingsData& data);
 
 // Packs the texts into `data`'s image (header stamped for its macros and texts, flag 0) and
 // writes the whole file atomically. False when it could not be written.
-bool SaveProfileFile(const QString& path, assign::SettingsData& data);
+[[nodiscard]] bool SaveProfileFile(const QString& path, assign::SettingsData& data);
 
 // The same, to the working file, but only when that file exists already; takes the edit
 // copy's lock itself when asked. 1 written, 0 not.
-int SaveWorkingFile(assign::EditCopy& edit, const QString& working_file, bool take_lock);
+[[nodiscard]] int SaveWorkingFile(assign::EditCopy& edit, const QString& working_file,
+                                  bool take_lock);
 
 // Writes image, macros and text area as one file, atomically.
-bool WriteProfileFileBytes(const QString& path, const assign::SettingsImage& image,
-                           const macros::MacroList& macros, std::span<const uint8_t> text_area);
+[[nodiscard]] bool WriteProfileFileBytes(const QString& path, const assign::SettingsImage& image,
+                                         const macros::MacroList& macros,
+                                         std::span<const uint8_t> text_area);
 
 }  // namespace tarvik::profiles

@@ -25,11 +25,22 @@ CBaseDialog::CBaseDialog(int template_id, QWidget* parent, QString layout_file,
 
 CBaseDialog::~CBaseDialog() = default;
 
-void CBaseDialog::ApplySkin() {
+bool CBaseDialog::ApplySkin() {
   busy_ = true;
-  layout_ = platform::IniDocument::Load(layout_file_);
-  std::optional<ScreenPictures> pictures = LoadScreenPictures(layout_, layout_folder_);
-  if (!pictures) EndProcessForMissingSkin();
+  platform::IniLoadStatus status = platform::IniLoadStatus::kLoaded;
+  platform::IniDocument layout = platform::IniDocument::Load(layout_file_, &status);
+  if (status != platform::IniLoadStatus::kLoaded) {
+    skin_error_ = QStringLiteral("the skin layout file %1 cannot be read").arg(layout_file_);
+    busy_ = false;
+    return false;
+  }
+  std::optional<ScreenPictures> pictures = LoadScreenPictures(layout, layout_folder_, &skin_error_);
+  if (!pictures) {
+    busy_ = false;
+    return false;
+  }
+  skin_error_.clear();
+  layout_ = std::move(layout);
   background_ = std::move(pictures->background);
   outline_ = std::move(pictures->outline);
 
@@ -41,16 +52,24 @@ void CBaseDialog::ApplySkin() {
     setMask(region);
   }
   busy_ = false;
+  return true;
 }
 
-void CBaseDialog::OnInitDialog() {
-  ApplySkin();
+bool CBaseDialog::OnInitDialog() {
+  return ApplySkin();
 }
 
 void CBaseDialog::setVisible(bool visible) {
   if (visible && !started_) {
     started_ = true;
-    OnInitDialog();
+    if (!OnInitDialog()) {
+      started_ = false;
+      emit SkinFailed(skin_error_);
+      // exec() runs its loop even when nothing showed: end it as a cancel would.
+      QMetaObject::invokeMethod(
+          this, [this] { QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
+      return;
+    }
   }
   QDialog::setVisible(visible);
   if (visible) raise();

@@ -33,18 +33,26 @@ class CBaseDialog : public QDialog {
   bool IsStarted() const { return started_; }
 
   // Reads the layout file, loads the SCREEN pictures, sizes the window to the background and
-  // shapes it by the outline. When a SCREEN picture cannot be loaded the process ends (exit
-  // code 0, no message).
-  void ApplySkin();
+  // shapes it by the outline. False when the layout file or a SCREEN picture cannot be read:
+  // then SkinError() says which, and the window keeps what it had.
+  [[nodiscard]] bool ApplySkin();
+  // Why the last ApplySkin failed; empty after a success.
+  const QString& SkinError() const { return skin_error_; }
 
+ signals:
+  // A start found the skin broken: the window does not show. The program decides what to do.
+  void SkinFailed(const QString& error);
+
+ public:
   void setVisible(bool visible) override;
   // OK and Cancel release the two pictures; the next start loads them again.
   void done(int result) override;
 
  protected:
   // Runs at each start, before the window first shows: the base applies the skin. Windows
-  // override it, call it first and then place their controls.
-  virtual void OnInitDialog();
+  // override it, call it first and then place their controls. False stops the start: the
+  // window does not show.
+  virtual bool OnInitDialog();
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +66,7 @@ class CBaseDialog : public QDialog {
   platform::IniDocument layout_;
   QPixmap background_;
   QImage outline_;
+  QString skin_error_;
   bool busy_ = false;
   bool started_ = false;
   // Dragging by hand where the window system cannot move the window itself.

@@ -1,7 +1,6 @@
 #include "skin/screen_pictures.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <QFileInfo>
 
 #include "skin/skin_picture.h"
 
@@ -22,19 +21,22 @@ QString ScreenPicturePath(const platform::IniDocument& layout, const QString& fo
 }
 
 std::optional<ScreenPictures> LoadScreenPictures(const platform::IniDocument& layout,
-                                                 const QString& folder) {
+                                                 const QString& folder, QString* error) {
+  const auto fail = [error](const QString& path) -> std::optional<ScreenPictures> {
+    if (error != nullptr) {
+      *error = QFileInfo(path).isFile()
+                   ? QStringLiteral("the skin picture %1 cannot be decoded").arg(path)
+                   : QStringLiteral("the skin picture %1 is missing").arg(path);
+    }
+    return std::nullopt;
+  };
   const QString main_path = ScreenPicturePath(layout, folder, u"Main");
   const QString mask_path = ScreenPicturePath(layout, folder, u"Mask");
   const QImage background = LoadPicture(main_path);
-  if (background.isNull()) return std::nullopt;
+  if (background.isNull()) return fail(main_path);
   const QImage outline = mask_path == main_path ? background : LoadPicture(mask_path);
-  if (outline.isNull()) return std::nullopt;
+  if (outline.isNull()) return fail(mask_path);
   return ScreenPictures{QPixmap::fromImage(background), outline};
-}
-
-void EndProcessForMissingSkin() {
-  std::fflush(nullptr);
-  std::_Exit(0);
 }
 
 }  // namespace tarvik::skin

@@ -19,12 +19,10 @@ struct ScreenPictures {
 QString ScreenPicturePath(const platform::IniDocument& layout, const QString& folder,
                           QStringView key);
 
-// Nothing when either picture cannot be opened, read or decoded.
-std::optional<ScreenPictures> LoadScreenPictures(const platform::IniDocument& layout,
-                                                 const QString& folder);
-
-// A window without its pictures cannot be shown: the process ends at once, with exit code 0 and
-// nothing written.
-[[noreturn]] void EndProcessForMissingSkin();
+// Nothing when either picture cannot be opened, read or decoded; then *error (when given)
+// names the picture and what is wrong with it, in one English sentence.
+[[nodiscard]] std::optional<ScreenPictures> LoadScreenPictures(const platform::IniDocument& layout,
+                                                               const QString& folder,
+                                                               QString* error = nullptr);
 
 }  // namespace tarvik::skin

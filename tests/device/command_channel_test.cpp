@@ -29,7 +29,7 @@ class CommandChannelTest : public ::testing::Test {
     auto library = std::make_unique<ScriptedLibrary>();
     library_ = library.get();
     link_ = std::make_unique<DeviceLink>(std::move(library), kFastTiming);
-    link_->RegisterControl();
+    EXPECT_TRUE(link_->RegisterControl());
     library_->set_responder([](const FrameBytes& request) { return EchoReply(request); });
   }
 
@@ -204,15 +204,18 @@ TEST_F(CommandChannelTest, LateReplyOfAnEarlierRequestIsNotTaken) {
       stale = EchoReply(request, payload);
       return std::nullopt;
     }
+    // The stale reply arrives first; it is skipped, and the same try takes the right one.
     if (stale) library_->DeliverReply(*std::exchange(stale, std::nullopt));
     payload.fill(0xBB);
-    library_->DeliverReply(EchoReply(request, payload), 20ms);
+    library_->DeliverReply(EchoReply(request, payload));
     return std::nullopt;
   });
   std::array<uint8_t, kMaxPayload> out{};
   EXPECT_EQ(commands().ReadParams(42, 56, out), kNoReply);
+  const std::size_t before = library_->frames().size();
   EXPECT_EQ(commands().ReadParams(0, 56, out), kOk);
   EXPECT_EQ(out[0], 0xBB);
+  EXPECT_EQ(library_->frames().size() - before, 1u) << "the stale reply cost no try";
 }
 
 TEST_F(CommandChannelTest, ReplyOutsideATransactionIsDropped) {

@@ -19,11 +19,12 @@ using testing::SimProcess;
 using Events = std::vector<std::string>;
 
 // Short waits keep the fault cases quick; the keyboard answers within a few milliseconds.
-constexpr LinkTiming kTestTiming{std::chrono::milliseconds(200), std::chrono::milliseconds(2),
+constexpr LinkTiming kTestTiming{std::chrono::milliseconds(300), std::chrono::milliseconds(2),
                                  std::chrono::milliseconds(1)};
 
+// Waits for a condition; the limit only ends a test that would otherwise hang.
 template <typename Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit = 3000ms) {
+bool WaitFor(Predicate predicate, std::chrono::milliseconds limit = 20000ms) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!predicate()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -40,7 +41,7 @@ class DeviceLinkSimTest : public ::testing::Test {
     LoadResult loaded = LoadQuellin(testing::BinaryFolder());
     ASSERT_TRUE(loaded.library) << loaded.error;
     link_ = std::make_unique<DeviceLink>(std::move(loaded.library), kTestTiming);
-    link_->RegisterControl();
+    ASSERT_TRUE(link_->RegisterControl());
     ASSERT_TRUE(WaitFor([this] { return link_->DeviceCount() == 1; }));
   }
 
@@ -91,12 +92,14 @@ TEST_F(DeviceLinkSimTest, LateReplyIsNotTakenByTheNextTransaction) {
   const std::array<uint8_t, 4> at42 = {0xA0, 0xA1, 0xA2, 0xA3};
   ASSERT_EQ(commands().WriteParams(0, at0), kOk);
   ASSERT_EQ(commands().WriteParams(42, at42), kOk);
-  // Replies take 120 ms; the read at 42 gets its three replies 500 ms late, so they turn up
-  // while the read at 0 waits for its own.
-  ASSERT_EQ(sim_.Control("latency 60").rfind("ok", 0), 0u);
-  ASSERT_EQ(sim_.Control("fault late 500 3").rfind("ok", 0), 0u);
+  // The read at 42 gets its three replies 1100 ms late: after its own three 300 ms tries
+  // ended. The read at 0 loses its first two replies, so it is still waiting when those late
+  // replies turn up (about 200 ms into its first and second tries); it must skip them and take
+  // its own on the third try.
+  ASSERT_EQ(sim_.Control("fault late 1100 3").rfind("ok", 0), 0u);
   std::array<uint8_t, kMaxPayload> out{};
   EXPECT_EQ(commands().ReadParams(42, 56, out), kNoReply);
+  ASSERT_EQ(sim_.Control("fault drop 2").rfind("ok", 0), 0u);
   ASSERT_EQ(commands().ReadParams(0, 56, out), kOk);
   EXPECT_EQ(out[0], 0xB0);
 }
@@ -105,7 +108,7 @@ TEST_F(DeviceLinkSimTest, UnplugInTheMiddleOfALongWriteFailsCleanlyAndTheNextAtt
   RecordingSink sink;
   std::atomic<bool> auto_open{true};
   DeviceSession session(*link_, sink, auto_open);
-  session.Start();
+  ASSERT_TRUE(session.Start());
   ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 1; }));
   sink.Clear();
 
@@ -132,7 +135,7 @@ TEST_F(DeviceLinkSimTest, KeyboardNotificationsReachTheSession) {
   RecordingSink sink;
   std::atomic<bool> auto_open{false};
   DeviceSession session(*link_, sink, auto_open);
-  session.Start();
+  ASSERT_TRUE(session.Start());
   ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 1; }));
   ASSERT_EQ(sim_.Control("gbank").rfind("ok", 0), 0u);
   ASSERT_EQ(sim_.Control("notify 0x0401").rfind("ok", 0), 0u);
@@ -143,6 +146,38 @@ TEST_F(DeviceLinkSimTest, KeyboardNotificationsReachTheSession) {
   // The indicator status went to the keyboard.
   EXPECT_TRUE(
       WaitFor([&] { return sim_.Control("status").find("indicator=0503") != std::string::npos; }));
+}
+
+// A session can be destroyed while attaches and the keyboard's own reports are in flight: once
+// it is gone nothing reaches it or its window. (Run under ThreadSanitizer too.)
+TEST_F(DeviceLinkSimTest, SessionCanGoWhileTheKeyboardTalks) {
+  RecordingSink sink;
+  std::atomic<bool> auto_open{true};
+  std::atomic<bool> storming{true};
+  std::thread storm([&] {
+    while (storming.load()) {
+      (void)sim_.Control("notify 0x0401");
+      (void)sim_.Control("gbank");
+    }
+  });
+  for (int round = 0; round < 12; ++round) {
+    auto session = std::make_unique<DeviceSession>(*link_, sink, auto_open);
+    ASSERT_TRUE(session->Start());
+    // A change of the device count puts a second attach in flight.
+    if (round % 2 == 1) (void)sim_.Control(round % 4 == 1 ? "unplug" : "plug");
+    session.reset();
+  }
+  storming.store(false);
+  storm.join();
+  ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);
+  ASSERT_TRUE(WaitFor([this] { return link_->DeviceCount() == 1; }));
+
+  const std::size_t events = sink.events().size();
+  ASSERT_EQ(sim_.Control("notify 0x0401").rfind("ok", 0), 0u);
+  // The library delivers in order: once this reply is back, that report was delivered too.
+  std::array<uint8_t, kConfigBlockSize> config{};
+  ASSERT_EQ(commands().ReadConfigBlock(config), kOk);
+  EXPECT_EQ(sink.events().size(), events);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class DeviceSessionTest : public ::testing::Test {
     library_->set_responder(std::move(responder));
     link_ = std::make_unique<DeviceLink>(std::move(library), kFastTiming);
     session_ = std::make_unique<DeviceSession>(*link_, sink_, auto_open_);
-    session_->Start();
+    ASSERT_TRUE(session_->Start());
     Settle();
   }
 
@@ -142,8 +142,8 @@ TEST_F(DeviceSessionTest, AttachWaitsForTheWindowsInitialisation) {
   library_->set_responder(HealthyKeyboard);
   link_ = std::make_unique<DeviceLink>(std::move(library), kFastTiming);
   session_ = std::make_unique<DeviceSession>(*link_, sink_, auto_open_);
-  session_->Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(session_->Start());
+  sink_.WaitForWaiter();
   EXPECT_EQ(sink_.events(), (Events{"send 5452 50524f46"}));
   sink_.SetInitialised();
   Settle();

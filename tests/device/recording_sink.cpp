@@ -25,7 +25,15 @@ void RecordingSink::StartTimer(int timer_id, int delay_ms) {
 
 void RecordingSink::WaitUntilInitialised() {
   std::unique_lock lock(mutex_);
+  ++waiters_;
+  initialised_changed_.notify_all();
   initialised_changed_.wait(lock, [this] { return initialised_; });
+  --waiters_;
+}
+
+void RecordingSink::WaitForWaiter() {
+  std::unique_lock lock(mutex_);
+  initialised_changed_.wait(lock, [this] { return waiters_ > 0; });
 }
 
 void RecordingSink::SetInitialised() {

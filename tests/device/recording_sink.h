@@ -24,6 +24,8 @@ class RecordingSink final : public device::MainWindowSink {
   // Tests that check the wait for initialisation start with it cleared.
   void ClearInitialised();
   void SetInitialised();
+  // Returns once some thread waits in WaitUntilInitialised.
+  void WaitForWaiter();
   std::vector<std::string> events() const;
   void Clear();
 
@@ -33,6 +35,7 @@ class RecordingSink final : public device::MainWindowSink {
   mutable std::mutex mutex_;
   std::condition_variable initialised_changed_;
   bool initialised_ = true;
+  int waiters_ = 0;
   std::vector<std::string> events_;
 };
 

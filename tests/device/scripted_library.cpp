@@ -42,6 +42,12 @@ uint32_t ScriptedLibrary::Register(device::Collection collection, uint32_t tag,
   return id;
 }
 
+void ScriptedLibrary::Cancel(uint32_t id) {
+  if (id == 0) return;
+  std::lock_guard lock(mutex_);
+  cancelled_.push_back(id);
+}
+
 uint32_t ScriptedLibrary::WriteStatus(device::Collection, uint32_t, std::span<const uint8_t> data,
                                       uint32_t previous_id) {
   std::lock_guard lock(mutex_);

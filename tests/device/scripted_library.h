@@ -38,6 +38,7 @@ class ScriptedLibrary final : public device::ServiceLibrary {
   int DeviceCount(device::Collection collection) override;
   int WriteOne(device::Collection collection, std::span<const uint8_t> report) override;
   uint32_t Register(device::Collection collection, uint32_t tag, uint32_t previous_id) override;
+  void Cancel(uint32_t id) override;
   uint32_t WriteStatus(device::Collection collection, uint32_t tag, std::span<const uint8_t> data,
                        uint32_t previous_id) override;
 

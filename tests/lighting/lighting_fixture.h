@@ -20,6 +20,7 @@
 #include "device/frame.h"
 #include "device/quellin_library.h"
 #include "lighting/lighting_engine.h"
+#include "support/sim_link.h"
 #include "support/sim_process.h"
 
 namespace tarvik::lighting::testing {
@@ -64,6 +65,7 @@ class FilteringLibrary final : public device::ServiceLibrary {
   uint32_t Register(device::Collection collection, uint32_t tag, uint32_t previous_id) override {
     return inner_->Register(collection, tag, previous_id);
   }
+  void Cancel(uint32_t id) override { inner_->Cancel(id); }
   uint32_t WriteStatus(device::Collection collection, uint32_t tag, std::span<const uint8_t> data,
                        uint32_t previous_id) override {
     return inner_->WriteStatus(collection, tag, data, previous_id);
@@ -113,11 +115,8 @@ class LightingTest : public ::testing::Test {
     auto library = std::make_unique<FilteringLibrary>(std::move(loaded.library));
     filter_ = library.get();
     link_ = std::make_unique<device::DeviceLink>(std::move(library));
-    link_->RegisterControl();
-    for (int i = 0; i < 200 && link_->DeviceCount() == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_GT(link_->DeviceCount(), 0);
+    ASSERT_TRUE(link_->RegisterControl());
+    ASSERT_TRUE(tarvik::testing::WaitForKeyboard(*link_));
     engine_ = std::make_unique<LightingEngine>(
         link_->commands(), LightingFiles{data_.path(), data_.filePath("Main.ini"), 0}, panel_);
   }

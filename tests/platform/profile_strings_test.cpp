@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,15 +91,18 @@ TEST_F(ProfileStringsFile, FileOverTheLimitReadsAsDefaultsAndIsNeverRewritten) {
 TEST_F(ProfileStringsFile, ConcurrentWritesLoseNoKey) {
   const QString path = Path(u"shared.ini"_s);
   std::vector<std::thread> threads;
+  std::atomic<int> failed_writes{0};
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&path, t] {
+    threads.emplace_back([&path, &failed_writes, t] {
       for (int i = 0; i < 25; ++i) {
-        ProfileStrings::WriteString(path, u"S", QString(u"k%1_%2"_s).arg(t).arg(i), u"v");
+        if (!ProfileStrings::WriteString(path, u"S", QString(u"k%1_%2"_s).arg(t).arg(i), u"v"))
+          ++failed_writes;
       }
     });
   }
   for (std::thread& thread : threads)
     thread.join();
+  EXPECT_EQ(failed_writes.load(), 0);
   EXPECT_EQ(ProfileStrings::ReadSection(path, u"S").size(), 100);
 }
 

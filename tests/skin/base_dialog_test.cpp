@@ -20,9 +20,9 @@ class CountingDialog : public CBaseDialog {
   int starts = 0;
 
  protected:
-  void OnInitDialog() override {
-    CBaseDialog::OnInitDialog();
+  bool OnInitDialog() override {
     ++starts;
+    return CBaseDialog::OnInitDialog();
   }
 };
 
@@ -55,7 +55,7 @@ TEST_F(BaseDialog, WindowTakesTheBackgroundsSizeAndTheOutlinesShape) {
     SCOPED_TRACE(c.name);
     WriteLayout(c.screen);
     CBaseDialog dialog(102, nullptr, folder_.File("Main.ini"), folder_.Path());
-    dialog.ApplySkin();
+    ASSERT_TRUE(dialog.ApplySkin()) << dialog.SkinError().toStdString();
     EXPECT_EQ(dialog.size(), QSize(90, 60));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.mask(), c.mask);
@@ -68,7 +68,7 @@ TEST_F(BaseDialog, WindowTakesTheBackgroundsSizeAndTheOutlinesShape) {
 TEST_F(BaseDialog, PaintsTheBackground) {
   WriteLayout("Main=main.bmp\n");
   CBaseDialog dialog(102, nullptr, folder_.File("Main.ini"), folder_.Path());
-  dialog.ApplySkin();
+  ASSERT_TRUE(dialog.ApplySkin()) << dialog.SkinError().toStdString();
   const QImage drawn = dialog.grab().toImage();
   for (const QPoint p : {QPoint(0, 0), QPoint(45, 30), QPoint(89, 59)})
     EXPECT_EQ(drawn.pixel(p), qRgb(p.x(), p.y(), 0x80));

@@ -1,5 +1,5 @@
 // Starts a skinned dialog from the layout file given as argument (its pictures beside it).
-// Prints "shown WxH" and exits 3 when the window came up.
+// Prints "shown WxH" and exits 3 when the window came up; names a broken skin and exits 1.
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
   const QString layout = QString::fromLocal8Bit(argv[1]);
   tarvik::skin::CBaseDialog dialog(102, nullptr, layout, QFileInfo(layout).path());
   dialog.show();
+  // As a program's main does: a broken skin is named on standard error, exit code 1.
+  if (!dialog.SkinError().isEmpty()) {
+    std::fprintf(stderr, "skin probe: %s\n", qPrintable(dialog.SkinError()));
+    return 1;
+  }
   std::printf("shown %dx%d\n", dialog.width(), dialog.height());
   std::fflush(stdout);
   return 3;

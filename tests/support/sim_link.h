@@ -13,6 +13,17 @@
 
 namespace tarvik::testing {
 
+// Waits until the library has found the keyboard (on its own thread); the limit only ends a
+// hopeless wait. True when it is there.
+inline bool WaitForKeyboard(device::DeviceLink& link) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (link.DeviceCount() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 class SimLink {
  public:
   explicit SimLink(SimOptions options = {}) : sim_(std::move(options)) {
@@ -21,10 +32,8 @@ class SimLink {
     device::LoadResult loaded = device::LoadQuellin(BinaryFolder());
     if (!loaded.library) return;
     link_ = std::make_unique<device::DeviceLink>(std::move(loaded.library));
-    link_->RegisterControl();
-    for (int i = 0; i < 200 && link_->DeviceCount() == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!link_->RegisterControl()) return;
+    (void)WaitForKeyboard(*link_);
   }
 
   bool ready() const { return link_ != nullptr && link_->DeviceCount() > 0; }

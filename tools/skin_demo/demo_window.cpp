@@ -99,13 +99,14 @@ DemoWindow::DemoWindow(const QString& skins_folder)
   setWindowTitle(QStringLiteral("Tarvik skin demo"));
 }
 
-void DemoWindow::OnInitDialog() {
-  CBaseDialog::OnInitDialog();
+bool DemoWindow::OnInitDialog() {
+  if (!CBaseDialog::OnInitDialog()) return false;
   if (buttons_.empty()) {
     PlaceCommandButtons();
     PlaceKeyButtons();
     PlaceArrows();
   }
+  return true;
 }
 
 CPngButton* DemoWindow::AddButton(const QString& key) {

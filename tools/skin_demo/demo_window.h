@@ -29,7 +29,7 @@ class DemoWindow : public skin::CBaseDialog {
   QStringList PlacedKeys() const;
 
  protected:
-  void OnInitDialog() override;
+  bool OnInitDialog() override;
 
  private:
   skin::CPngButton* AddButton(const QString& key);

@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   const QString skins = parser.value(skins_option);
-  // The program itself ends quietly on a broken skin; the demo says what is missing.
   if (!QFileInfo::exists(skins + QStringLiteral("/Main.ini"))) {
     std::fprintf(stderr, "tarvik-skin-demo: no Main.ini in %s (build the skin or give --skins)\n",
                  qPrintable(skins));
@@ -41,12 +40,18 @@ int main(int argc, char** argv) {
   }
 
   tarvik::skin_demo::DemoWindow window(skins);
+  bool skin_failed = false;
+  QObject::connect(&window, &tarvik::skin::CBaseDialog::SkinFailed, [&](const QString& error) {
+    std::fprintf(stderr, "tarvik-skin-demo: %s\n", qPrintable(error));
+    skin_failed = true;
+  });
   if (!parser.isSet(screenshot_option)) {
     window.exec();
-    return 0;
+    return skin_failed ? 1 : 0;
   }
 
   window.show();
+  if (skin_failed) return 1;
   const QStringList hover_keys = parser.values(hover_option);
   // The first hover key gets the real pointer (the window system then reports the hover); the
   // others, and any the pointer could not reach, are shown hovered by a synthetic enter.

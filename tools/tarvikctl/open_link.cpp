@@ -12,7 +12,10 @@ std::unique_ptr<device::DeviceLink> OpenLink(std::string* error) {
     return nullptr;
   }
   auto link = std::make_unique<device::DeviceLink>(std::move(loaded.library));
-  link->RegisterControl();
+  if (!link->RegisterControl()) {
+    *error = "the device library refused to register for the keyboard's replies";
+    return nullptr;
+  }
   return link;
 }
 
