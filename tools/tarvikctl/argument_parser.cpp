@@ -65,7 +65,7 @@ class Walk {
     const Option* option = FindOption(*syntax_, name);
     if (option == nullptr) {
       result_.error = "unknown option " + Quoted(arg);
-      if (!syntax_->positionals.empty()) {
+      if (arg.rfind("--", 0) != 0 && !syntax_->positionals.empty()) {
         result_.error += " (put -- before a value that starts with -)";
       }
       return;
