@@ -1,5 +1,7 @@
 #include "command_help.h"
 
+#include "cli_output.h"
+
 namespace tarvik::ctl {
 namespace {
 
@@ -22,7 +24,6 @@ void PrintOverallUsage(std::FILE* out) {
   for (const Command& command : RegisteredCommands()) {
     std::fputs(command.usage, out);
   }
-  std::fputs("  help [COMMAND]         this text, or a command's help\n", out);
   std::fputs("  --version              tarvikctl's version\n", out);
   std::fputs(kFooter, out);
 }
@@ -43,5 +44,24 @@ std::string CommandHelp(const Command& command, std::string_view verb_name) {
   text += command.help != nullptr ? command.help : command.usage;
   return text;
 }
+
+int RunHelp(const ParsedArgs& args) {
+  if (args.positionals.empty()) {
+    PrintOverallUsage(stdout);
+  } else {
+    const Command* command = FindCommand(args.positionals[0]);
+    if (command == nullptr) {
+      return FailUsage(args.path, "unknown command '" + args.positionals[0] + "' (try --help)");
+    }
+    std::fputs(CommandHelp(*command, {}).c_str(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+TARVIKCTL_COMMAND({.name = "help",
+                   .order = 95,
+                   .usage = "  help [COMMAND]         this text, or a command's help\n",
+                   .syntax = {.positionals = {"COMMAND"}, .optional_positionals = 1},
+                   .run = RunHelp});
 
 }  // namespace tarvik::ctl

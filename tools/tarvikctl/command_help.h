@@ -1,4 +1,5 @@
-// The help texts of tarvikctl: the overall usage and each command's (and verb's) help page.
+// The help texts of tarvikctl: the overall usage and each command's (and verb's) help page,
+// and the help command.
 #pragma once
 
 #include <cstdio>

@@ -13,37 +13,22 @@ bool IsHelp(const std::string& arg) {
   return arg == "-h" || arg == "--help";
 }
 
-int PrintHelp(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
+int Flushed() {
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
-}
-
-int OverallUsage() {
-  PrintOverallUsage(stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
-}
-
-// tarvikctl help [COMMAND]
-int RunHelp(const Args& args) {
-  if (args.empty() || IsHelp(args[0])) return OverallUsage();
-  if (args.size() > 1) return FailUsage("help", "unexpected argument '" + args[1] + "'");
-  const Command* command = FindCommand(args[0]);
-  if (command == nullptr) {
-    return FailUsage("help", "unknown command '" + args[0] + "' (try --help)");
-  }
-  return PrintHelp(CommandHelp(*command, {}));
 }
 
 int Run(const Args& all) {
   if (all.empty()) return Fail(kExitUsage, "missing COMMAND (try --help)");
   const std::string& name = all[0];
   const Args args(all.begin() + 1, all.end());
-  if (IsHelp(name)) return OverallUsage();
-  if (name == "help") return RunHelp(args);
+  if (IsHelp(name)) {
+    PrintOverallUsage(stdout);
+    return Flushed();
+  }
   if (name == "--version") {
-    if (!args.empty()) return FailUsage("--version", "unexpected argument '" + args[0] + "'");
+    if (!args.empty()) return FailUsage(name, "unexpected argument '" + args[0] + "'");
     std::printf("tarvikctl %s\n", TARVIK_VERSION);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    return Flushed();
   }
   const Command* command = FindCommand(name);
   if (command == nullptr) {
@@ -52,7 +37,10 @@ int Run(const Args& all) {
                 (option ? "unknown option '" : "unknown command '") + name + "' (try --help)");
   }
   const ParseResult parsed = Parse(command->name, command->syntax, args);
-  if (parsed.args.help) return PrintHelp(CommandHelp(*command, parsed.args.verb));
+  if (parsed.args.help) {
+    std::fputs(CommandHelp(*command, parsed.args.verb).c_str(), stdout);
+    return Flushed();
+  }
   if (!parsed.error.empty()) return FailUsage(parsed.args.path, parsed.error);
   return command->run(parsed.args);
 }
