@@ -87,6 +87,7 @@ TEST(TarvikctlArguments, RefusesWhatDoesNotFitNamingIt) {
       {.args = {}, .error = "missing FILE"},
       {.args = {"--json"}, .error = "missing FILE"},
       {.args = {"a", "b"}, .error = "unexpected argument 'b'"},
+      {.args = {"a", "b\nc"}, .error = "unexpected argument 'b?c'"},  // messages stay one line
       {.args = {"-f"}, .error = "unknown option '-f' (put -- before a value that starts with -)"},
       {.args = {"-1"}, .error = "unknown option '-1' (put -- before a value that starts with -)"},
       {.args = {"-"}, .error = "unknown option '-' (put -- before a value that starts with -)"},

@@ -242,6 +242,9 @@ TEST_F(TarvikctlTouchesNothing, UsageErrorsAreOneLineOnStandardError) {
       {"preview -4", "tarvikctl: preview: unknown option '-4'"},
       {"sim latency -5", "tarvikctl: sim latency: unknown option '-5'"},
       {"sim dump 'config unplug'", "tarvikctl: sim dump: 'config unplug' is not one word"},
+      // One argument must not become a second control line.
+      {"sim dump \"$(printf 'config\\nunplug')\"",
+       "tarvikctl: sim dump: 'config?unplug' is not one word"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

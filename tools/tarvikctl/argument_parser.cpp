@@ -21,10 +21,6 @@ const Option* FindOption(const Syntax& syntax, std::string_view name) {
   return found == syntax.options.end() ? nullptr : &*found;
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 std::string VerbList(const Syntax& syntax) {
   std::string list;
   for (const Verb& verb : syntax.verbs) {
@@ -180,6 +176,13 @@ std::string Synopsis(std::string_view path, const Syntax& syntax) {
     line += "]";
   }
   return line;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text)
+    quoted += static_cast<unsigned char>(c) < ' ' || c == '\x7f' ? '?' : c;
+  return quoted + "'";
 }
 
 const Verb* FindVerb(const Syntax& syntax, std::string_view name) {

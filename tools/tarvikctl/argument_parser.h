@@ -61,6 +61,9 @@ struct ParseResult {
 // "tarvikctl dump FILE [--json]": one line, for the help page.
 [[nodiscard]] std::string Synopsis(std::string_view path, const Syntax& syntax);
 
+// 'text' for a message, control characters shown as '?' so that the message stays one line.
+[[nodiscard]] std::string Quoted(std::string_view text);
+
 // The verb of that name, or null.
 [[nodiscard]] const Verb* FindVerb(const Syntax& syntax, std::string_view name);
 

@@ -51,7 +51,8 @@ int RunHelp(const ParsedArgs& args) {
   } else {
     const Command* command = FindCommand(args.positionals[0]);
     if (command == nullptr) {
-      return FailUsage(args.path, "unknown command '" + args.positionals[0] + "' (try --help)");
+      return FailUsage(args.path,
+                       "unknown command " + Quoted(args.positionals[0]) + " (try --help)");
     }
     std::fputs(CommandHelp(*command, {}).c_str(), stdout);
   }

@@ -124,9 +124,14 @@ void PrintShow(LightingEngine& engine) {
 using Action = std::function<int(LightingEngine&)>;
 
 // Sets the reason the arguments are refused; gives no action.
-std::optional<Action> Refuse(std::string* problem, const std::string& arg, const char* expected) {
-  *problem = "'" + arg + "' is not " + expected;
+std::optional<Action> Refuse(std::string* problem, const std::string& arg,
+                             const std::string& expected) {
+  *problem = Quoted(arg) + " is not " + expected;
   return std::nullopt;
+}
+
+std::string ArgAt(const Args& args, std::size_t index) {
+  return index < args.size() ? args[index] : std::string();
 }
 
 std::string Range(int low, int high) {
@@ -135,7 +140,7 @@ std::string Range(int low, int high) {
 
 // The syntax has already checked how many arguments the verb got.
 std::optional<Action> ParseAction(const std::string& verb, const Args& args, std::string* problem) {
-  const std::string arg = args.empty() ? std::string() : args[0];
+  const std::string arg = ArgAt(args, 0);
 
   if (verb == "show") {
     return [](LightingEngine& e) {
@@ -145,7 +150,7 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
   }
   if (verb == "effect") {
     const auto effect = Number(arg, 1, 255);
-    if (!effect) return Refuse(problem, arg, Range(1, 255).c_str());
+    if (!effect) return Refuse(problem, arg, Range(1, 255));
     return [effect = *effect](LightingEngine& e) {
       const int index = e.ChooserIndexOfEffect(effect);
       if (index < 0) {
@@ -160,7 +165,7 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
   }
   const auto slider = [&](int (LightingEngine::*set)(int), int high) -> std::optional<Action> {
     const auto value = Number(arg, 0, high);
-    if (!value) return Refuse(problem, arg, Range(0, high).c_str());
+    if (!value) return Refuse(problem, arg, Range(0, high));
     return [set, value = *value](LightingEngine& e) { return Finish((e.*set)(value)); };
   };
   if (verb == "brightness") return slider(&LightingEngine::SetBrightness, lighting::kSliderMax);
@@ -197,17 +202,17 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
   }
   if (verb == "usermode") {
     const auto mode = Number(arg, 0, lighting::kUserModes - 1);
-    if (!mode) return Refuse(problem, arg, Range(0, lighting::kUserModes - 1).c_str());
+    if (!mode) return Refuse(problem, arg, Range(0, lighting::kUserModes - 1));
     return [m = *mode](LightingEngine& e) { return Finish(e.SelectUserMode(m)); };
   }
   if (verb == "paint") {
     const auto control = ButtonArg(arg);
     if (!control) {
       return Refuse(problem, arg,
-                    ("fn or " + Range(0, keys::kKeyButtonCount - 1) + " (a key button)").c_str());
+                    "fn or " + Range(0, keys::kKeyButtonCount - 1) + " (a key button)");
     }
-    const auto colour = ColourArg(args[1]);
-    if (!colour) return Refuse(problem, args[1], "a colour R,G,B");
+    const auto colour = ColourArg(ArgAt(args, 1));
+    if (!colour) return Refuse(problem, ArgAt(args, 1), "a colour R,G,B");
     return [id = *control, c = *colour](LightingEngine& e) {
       if (e.working().effect != lighting::kUserEffect) {
         return Fail(kExitFailed, "keys are painted in the user effect only (lighting effect 20)");
@@ -237,7 +242,10 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
     };
   }
   if (verb == "rename") {
-    if (arg.find_first_of("\r\n") != std::string::npos) return Refuse(problem, arg, "one line");
+    if (arg.find_first_of("\r\n") != std::string::npos) {
+      *problem = "NAME must be one line";
+      return std::nullopt;
+    }
     return [name = QString::fromStdString(arg)](LightingEngine& e) {
       e.LoadCurrentUserMode();
       return Finish(e.RenameUserMode(name));
@@ -246,7 +254,7 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
   if (verb == "send-colours") {
     return [](LightingEngine& e) { return Finish(e.SendUserColourMap()); };
   }
-  *problem = "unknown command '" + verb + "'";
+  *problem = "unknown command " + Quoted(verb);
   return std::nullopt;
 }
 

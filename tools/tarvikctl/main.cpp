@@ -26,7 +26,7 @@ int Run(const Args& all) {
     return Flushed();
   }
   if (name == "--version") {
-    if (!args.empty()) return FailUsage(name, "unexpected argument '" + args[0] + "'");
+    if (!args.empty()) return FailUsage(name, "unexpected argument " + Quoted(args[0]));
     std::printf("tarvikctl %s\n", TARVIK_VERSION);
     return Flushed();
   }
@@ -34,7 +34,7 @@ int Run(const Args& all) {
   if (command == nullptr) {
     const bool option = !name.empty() && name[0] == '-';
     return Fail(kExitUsage,
-                (option ? "unknown option '" : "unknown command '") + name + "' (try --help)");
+                (option ? "unknown option " : "unknown command ") + Quoted(name) + " (try --help)");
   }
   const ParseResult parsed = Parse(command->name, command->syntax, args);
   if (parsed.args.help) {

@@ -12,7 +12,7 @@ namespace tarvik::ctl {
 int RunProfile(const ParsedArgs& parsed) {
   const Args& args = parsed.positionals;
   if (args.size() == 1 && (args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '2')) {
-    return FailUsage(parsed.path, "the profile must be 0, 1 or 2, not '" + args[0] + "'");
+    return FailUsage(parsed.path, "the profile must be 0, 1 or 2, not " + Quoted(args[0]));
   }
   std::string error;
   auto link = OpenLink(&error);

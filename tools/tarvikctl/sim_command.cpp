@@ -25,7 +25,7 @@ bool IsOneWord(const std::string& arg) {
 int RunSim(const ParsedArgs& args) {
   std::string line = args.verb;
   for (const std::string& arg : args.positionals) {
-    if (!IsOneWord(arg)) return FailUsage(args.path, "'" + arg + "' is not one word");
+    if (!IsOneWord(arg)) return FailUsage(args.path, Quoted(arg) + " is not one word");
     line += ' ';
     line += arg;
   }
