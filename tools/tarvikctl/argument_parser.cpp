@@ -140,6 +140,11 @@ std::string HelpVerb(const Syntax& syntax, const Args& args) {
 
 }  // namespace
 
+const std::string& ParsedArgs::Positional(std::size_t index) const {
+  static const std::string kNone;
+  return index < positionals.size() ? positionals[index] : kNone;
+}
+
 bool ParsedArgs::Has(std::string_view option) const {
   return Value(option) != nullptr;
 }

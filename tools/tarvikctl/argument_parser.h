@@ -42,6 +42,8 @@ struct ParsedArgs {
   std::vector<std::string> positionals;       // after the verb
   std::map<std::string, std::string> values;  // options given; a flag's value is empty
 
+  // The positional at index, or an empty text past the end.
+  [[nodiscard]] const std::string& Positional(std::size_t index) const;
   [[nodiscard]] bool Has(std::string_view option) const;
   // Null when the option was not given.
   [[nodiscard]] const std::string* Value(std::string_view option) const;

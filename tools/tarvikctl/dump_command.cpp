@@ -105,7 +105,7 @@ void PrintForPeople(const QJsonObject& dump) {
 
 int RunDump(const ParsedArgs& args) {
   const bool json = args.Has("--json");
-  const std::string& file = args.positionals[0];
+  const std::string& file = args.Positional(0);
   if (file.empty()) return FailUsage(args.path, "FILE must not be empty");
   const QString path = QString::fromStdString(file);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(path, nullptr);

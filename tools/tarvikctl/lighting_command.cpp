@@ -130,17 +130,14 @@ std::optional<Action> Refuse(std::string* problem, const std::string& arg,
   return std::nullopt;
 }
 
-std::string ArgAt(const Args& args, std::size_t index) {
-  return index < args.size() ? args[index] : std::string();
-}
-
 std::string Range(int low, int high) {
   return "a number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 // The syntax has already checked how many arguments the verb got.
-std::optional<Action> ParseAction(const std::string& verb, const Args& args, std::string* problem) {
-  const std::string arg = ArgAt(args, 0);
+std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) {
+  const std::string& verb = args.verb;
+  const std::string& arg = args.Positional(0);
 
   if (verb == "show") {
     return [](LightingEngine& e) {
@@ -193,7 +190,7 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
   if (verb == "defaults") {
     return [](LightingEngine& e) { return Finish(e.RestoreLightingDefaults()); };
   }
-  if (verb == "usermode" && args.empty()) {
+  if (verb == "usermode" && args.positionals.empty()) {
     return [](LightingEngine& e) {
       e.LoadCurrentUserMode();
       PrintUserModes(e);
@@ -211,8 +208,8 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
       return Refuse(problem, arg,
                     "fn or " + Range(0, keys::kKeyButtonCount - 1) + " (a key button)");
     }
-    const auto colour = ColourArg(ArgAt(args, 1));
-    if (!colour) return Refuse(problem, ArgAt(args, 1), "a colour R,G,B");
+    const auto colour = ColourArg(args.Positional(1));
+    if (!colour) return Refuse(problem, args.Positional(1), "a colour R,G,B");
     return [id = *control, c = *colour](LightingEngine& e) {
       if (e.working().effect != lighting::kUserEffect) {
         return Fail(kExitFailed, "keys are painted in the user effect only (lighting effect 20)");
@@ -260,7 +257,7 @@ std::optional<Action> ParseAction(const std::string& verb, const Args& args, std
 
 int RunLighting(const ParsedArgs& args) {
   std::string problem;
-  const std::optional<Action> action = ParseAction(args.verb, args.positionals, &problem);
+  const std::optional<Action> action = ParseAction(args, &problem);
   if (!action) return FailUsage(args.path, problem);
 
   std::string error;

@@ -19,6 +19,7 @@ namespace pv = lighting::preview;
 
 constexpr int kDefaultTicks = 10;
 constexpr int kMaxTicks = 100000;
+
 bool ParseInt(const std::string& text, long long low, long long high, long long* value) {
   const char* end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, *value);
@@ -71,7 +72,7 @@ struct Options {
 // Returns an empty string when the arguments are good, else the reason.
 std::string ParseOptions(const ParsedArgs& args, Options* options) {
   long long effect = 0;
-  if (!ParseInt(args.positionals[0], 0, 255, &effect)) {
+  if (!ParseInt(args.Positional(0), 0, 255, &effect)) {
     return "EFFECT must be a number from 0 to 255";
   }
   options->input.effect = static_cast<int>(effect);
