@@ -1,7 +1,11 @@
 // tarvikctl as a script uses it: exit codes, one-line reasons, and output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "support/run_command.h"
@@ -90,6 +94,167 @@ TEST(Tarvikctl, TwoProgramsCanUseTheSimulatedKeyboardAtOnce) {
                            "loop \"$1\" & a=$!; loop \"$1\" & b=$!; wait $a && wait $b\n";
   const std::string command = "bash " + script + " " + testing::BinaryFolder() + "/tarvikctl";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// Every file and folder under root, each file with its size and a hash of its contents.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    std::string summary = "folder";
+    if (!entry.is_directory()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string contents((std::istreambuf_iterator<char>(in)), {});
+      summary = std::to_string(contents.size()) + " bytes, hash " +
+                std::to_string(std::hash<std::string>{}(contents));
+    }
+    entries[std::filesystem::relative(entry.path(), root).string()] = summary;
+  }
+  return entries;
+}
+
+enum class Keep { kStandardOutput, kStandardError };
+
+// tarvikctl is run in a folder of its own inside HOME, so that whatever it would create, in
+// the working directory or in the user's data folder, shows in the snapshot of HOME; and
+// against a simulated keyboard whose memory, state and trace show any use of it.
+class TarvikctlTouchesNothing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.running()) << sim_.error();
+    sim_.ExportEnvironment();
+    home_ = std::getenv("HOME");
+    folder_ = home_ + "/work";
+    std::filesystem::create_directories(folder_);
+    // A valid profile file named like the option, the bait for read and write.
+    const testing::CommandRun bait = Run("new bait.tvk", Keep::kStandardError);
+    ASSERT_EQ(bait.exit_code, 0) << bait.out;
+    std::filesystem::rename(folder_ + "/bait.tvk", folder_ + "/--help");
+    home_before_ = Snapshot(home_);
+    status_before_ = sim_.Control("status");
+    memory_before_ = Memory();
+  }
+
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  testing::CommandRun Run(const std::string& arguments, Keep keep) const {
+    const char* redirect = keep == Keep::kStandardOutput ? " 2>/dev/null" : " 2>&1 >/dev/null";
+    return testing::RunCommand("cd '" + folder_ + "' && { " + testing::BinaryFolder() +
+                               "/tarvikctl " + arguments + redirect + "; }");
+  }
+
+  std::vector<std::vector<unsigned char>> Memory() const {
+    std::vector<std::vector<unsigned char>> areas;
+    for (const char* area :
+         {"config", "keytable0", "keytable1", "keytable2", "macros", "lighting", "colours"}) {
+      areas.push_back(sim_.Dump(area));
+    }
+    return areas;
+  }
+
+  void ExpectNothingTouched() const {
+    EXPECT_EQ(Snapshot(home_), home_before_);
+    EXPECT_EQ(sim_.Control("status"), status_before_);
+    EXPECT_TRUE(sim_.TraceLines().empty()) << "frames were exchanged with the keyboard";
+    EXPECT_EQ(Memory(), memory_before_);
+  }
+
+  testing::SimProcess sim_;
+  std::string home_, folder_, status_before_;
+  std::map<std::string, std::string> home_before_;
+  std::vector<std::vector<unsigned char>> memory_before_;
+};
+
+TEST_F(TarvikctlTouchesNothing, HelpAnywherePrintsTheCommandsHelp) {
+  const struct {
+    const char* arguments;
+    const char* start;
+  } cases[] = {
+      {"--help", "usage: tarvikctl COMMAND [ARGS]"},
+      {"-h", "usage: tarvikctl COMMAND [ARGS]"},
+      {"help", "usage: tarvikctl COMMAND [ARGS]"},
+      {"help write", "usage: tarvikctl write FILE"},
+      {"new --help", "usage: tarvikctl new FILE"},
+      {"new out.tvk -h", "usage: tarvikctl new FILE"},
+      {"check --help", "usage: tarvikctl check FILE"},
+      {"dump --help --json", "usage: tarvikctl dump FILE [--json]"},
+      {"read --help", "usage: tarvikctl read FILE"},
+      {"read out.tvk --help", "usage: tarvikctl read FILE"},
+      {"write --help", "usage: tarvikctl write FILE"},
+      {"write -h --help", "usage: tarvikctl write FILE"},
+      {"info --json --help", "usage: tarvikctl info [--json]"},
+      {"profile 2 --help", "usage: tarvikctl profile [0|1|2]"},
+      {"lighting --help", "usage: tarvikctl lighting show"},
+      {"lighting rename --help", "usage: tarvikctl lighting rename NAME"},
+      {"lighting rename -h Sunset", "usage: tarvikctl lighting rename NAME"},
+      {"lighting --help rename Sunset", "usage: tarvikctl lighting rename NAME"},
+      {"lighting effect 6 --help", "usage: tarvikctl lighting effect N"},
+      {"lighting paint 40 1,2,3 -h", "usage: tarvikctl lighting paint BUTTON R,G,B"},
+      {"lighting usermode 3 --help", "usage: tarvikctl lighting usermode [N]"},
+      {"lighting defaults --help", "usage: tarvikctl lighting defaults"},
+      {"lighting send-colours --help", "usage: tarvikctl lighting send-colours"},
+      {"lighting bogus --help", "usage: tarvikctl lighting show"},
+      {"preview --help", "usage: tarvikctl preview EFFECT [--ticks N]"},
+      {"preview 4 --png strip.png --help", "usage: tarvikctl preview EFFECT [--ticks N]"},
+      {"preview 4 --png --help", "usage: tarvikctl preview EFFECT [--ticks N]"},
+      {"sim --help", "usage: tarvikctl sim plug"},
+      {"sim unplug --help", "usage: tarvikctl sim unplug"},
+      {"sim gbank -h", "usage: tarvikctl sim gbank"},
+      {"sim latency 50 --help", "usage: tarvikctl sim latency MS"},
+      {"sim fault drop 3 --help", "usage: tarvikctl sim fault KIND [ARG] [ARG]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const testing::CommandRun run = Run(c.arguments, Keep::kStandardOutput);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.rfind(c.start, 0), 0u) << run.out;
+  }
+  const testing::CommandRun version = Run("--version", Keep::kStandardOutput);
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(tarvikctl \d+\.\d+\.\d+\n)")))
+      << version.out;
+  ExpectNothingTouched();
+}
+
+TEST_F(TarvikctlTouchesNothing, UsageErrorsAreOneLineOnStandardError) {
+  const struct {
+    const char* arguments;
+    const char* line_start;
+  } cases[] = {
+      {"", "tarvikctl: missing COMMAND"},
+      {"--frobnicate", "tarvikctl: unknown option '--frobnicate'"},
+      {"help nope", "tarvikctl: help: unknown command 'nope'"},
+      {"new", "tarvikctl: new: missing FILE"},
+      {"new a.tvk b.tvk", "tarvikctl: new: unexpected argument 'b.tvk'"},
+      {"new ''", "tarvikctl: new: FILE must not be empty"},
+      {"new -x", "tarvikctl: new: unknown option '-x' (put -- before a value that starts with -)"},
+      {"read --out x.tvk", "tarvikctl: read: unknown option '--out'"},
+      {"write -", "tarvikctl: write: unknown option '-'"},
+      {"dump --help.tvk", "tarvikctl: dump: unknown option '--help.tvk'"},
+      {"info --json=yes", "tarvikctl: info: option --json takes no value"},
+      {"profile -1", "tarvikctl: profile: unknown option '-1'"},
+      {"profile -- -1", "tarvikctl: profile: the profile must be 0, 1 or 2, not '-1'"},
+      {"lighting", "tarvikctl: lighting: expected one of show, effect,"},
+      {"lighting frobnicate", "tarvikctl: lighting: unknown command 'frobnicate'"},
+      {"lighting rename -dark-", "tarvikctl: lighting rename: unknown option '-dark-'"},
+      {"lighting speed -1", "tarvikctl: lighting speed: unknown option '-1'"},
+      {"lighting speed 9", "tarvikctl: lighting speed: '9' is not a number from 0 to 4"},
+      {"lighting paint 40", "tarvikctl: lighting paint: missing R,G,B"},
+      {"preview -4", "tarvikctl: preview: unknown option '-4'"},
+      {"sim latency -5", "tarvikctl: sim latency: unknown option '-5'"},
+      {"sim dump 'config unplug'", "tarvikctl: sim dump: 'config unplug' is not one word"},
+      // One argument must not become a second control line.
+      {"sim dump \"$(printf 'config\\nunplug')\"",
+       "tarvikctl: sim dump: 'config?unplug' is not one word"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const testing::CommandRun error = Run(c.arguments, Keep::kStandardError);
+    EXPECT_EQ(error.exit_code, 2);
+    EXPECT_EQ(error.out.rfind(c.line_start, 0), 0u) << error.out;
+    EXPECT_EQ(error.out.find('\n'), error.out.size() - 1) << error.out;
+    EXPECT_EQ(Run(c.arguments, Keep::kStandardOutput).out, "");
+  }
+  ExpectNothingTouched();
 }
 
 }  // namespace

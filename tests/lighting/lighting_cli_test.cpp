@@ -116,9 +116,9 @@ TEST_F(LightingCliTest, KeysArePaintedInTheUserEffectOnly) {
   EXPECT_EQ(file.String(u"Mode0", u"110", {}), u"1,1,1,0");
 
   Ok("lighting usermode 2");
-  Ok("lighting rename Sunset");
+  Ok("lighting rename -- -Sunset-");  // a name that starts with '-' goes after "--"
   const CommandRun modes = Ctl("lighting usermode");
-  EXPECT_NE(modes.out.find("user mode: 2 Sunset\n"), std::string::npos) << modes.out;
+  EXPECT_NE(modes.out.find("user mode: 2 -Sunset-\n"), std::string::npos) << modes.out;
   const int before = Frames(17);
   Ok("lighting send-colours");
   EXPECT_EQ(Frames(17) - before, 7);

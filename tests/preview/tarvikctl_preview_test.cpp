@@ -115,16 +115,20 @@ TEST(TarvikctlPreview, RefusesBadArgumentsWithAReason) {
     int exit_code;
     const char* reason;
   } cases[] = {
-      {"", 2, "missing EFFECT"},
-      {"256", 2, "EFFECT must be a number from 0 to 255"},
-      {"4x", 2, "EFFECT must be a number from 0 to 255"},
-      {"4 --ticks 0", 2, "--ticks must be a number from 1 to 100000"},
-      {"4 --ticks", 2, "--ticks needs a value, or is not an option"},
-      {"4 --colour 1,2", 2, "--colour must be R,G,B with each from 0 to 255"},
-      {"4 --colour 1,2,300", 2, "--colour must be R,G,B with each from 0 to 255"},
-      {"4 --direction sideways", 2, "--direction must be 0 to 255"},
-      {"4 --speed 3", 2, "unknown option --speed"},
-      {"4 --ticks 501 --png x.png", 2, "--png holds at most 500 ticks"},
+      {"", 2, "preview: missing EFFECT"},
+      {"256", 2, "preview: EFFECT must be a number from 0 to 255"},
+      {"4x", 2, "preview: EFFECT must be a number from 0 to 255"},
+      {"-4", 2, "preview: unknown option '-4'"},
+      {"4 --ticks 0", 2, "preview: --ticks must be a number from 1 to 100000"},
+      {"4 --ticks", 2, "preview: option --ticks needs a value N"},
+      {"4 --ticks -5", 2, "preview: option --ticks needs a value N, not '-5'"},
+      {"4 --ticks=-5", 2, "preview: --ticks must be a number from 1 to 100000"},
+      {"4 --colour 1,2", 2, "preview: --colour must be R,G,B with each from 0 to 255"},
+      {"4 --colour 1,2,300", 2, "preview: --colour must be R,G,B with each from 0 to 255"},
+      {"4 --direction sideways", 2, "preview: --direction must be 0 to 255"},
+      {"4 --speed 3", 2, "preview: unknown option '--speed'"},
+      {"4 --ticks 501 --png x.png", 2, "preview: --png holds at most 500 ticks"},
+      {"4 --png ''", 2, "preview: --png needs a file name"},
       {"4 --png /nonexistent-folder/x.png", 1, "cannot write /nonexistent-folder/x.png"},
   };
   for (const auto& c : cases) {

@@ -20,4 +20,8 @@ int Fail(int code, const std::string& reason) {
   return code;
 }
 
+int FailUsage(const std::string& command, const std::string& problem) {
+  return Fail(kExitUsage, command + ": " + problem);
+}
+
 }  // namespace tarvik::ctl

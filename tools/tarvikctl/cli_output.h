@@ -18,4 +18,7 @@ std::string Hex(std::span<const uint8_t> bytes);
 // Prints "tarvikctl: <reason>" on standard error and returns code.
 int Fail(int code, const std::string& reason);
 
+// A usage error of a command ("lighting rename"): one line naming the problem, kExitUsage.
+int FailUsage(const std::string& command, const std::string& problem);
+
 }  // namespace tarvik::ctl

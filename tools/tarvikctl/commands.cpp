@@ -22,4 +22,11 @@ const std::vector<Command>& RegisteredCommands() {
   return Registry();
 }
 
+const Command* FindCommand(std::string_view name) {
+  const auto& commands = Registry();
+  const auto found = std::find_if(commands.begin(), commands.end(),
+                                  [&](const Command& command) { return command.name == name; });
+  return found == commands.end() ? nullptr : &*found;
+}
+
 }  // namespace tarvik::ctl

@@ -103,19 +103,10 @@ void PrintForPeople(const QJsonObject& dump) {
 
 }  // namespace
 
-int RunDump(const Args& args) {
-  bool json = false;
-  std::string file;
-  for (const std::string& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (file.empty()) {
-      file = arg;
-    } else {
-      return Fail(kExitUsage, "usage: tarvikctl dump FILE [--json]");
-    }
-  }
-  if (file.empty()) return Fail(kExitUsage, "usage: tarvikctl dump FILE [--json]");
+int RunDump(const ParsedArgs& args) {
+  const bool json = args.Has("--json");
+  const std::string& file = args.Positional(0);
+  if (file.empty()) return FailUsage(args.path, "FILE must not be empty");
   const QString path = QString::fromStdString(file);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(path, nullptr);
   if (outcome.result != profiles::kCheckValid) {
@@ -137,7 +128,10 @@ int RunDump(const Args& args) {
   return kExitOk;
 }
 
-TARVIKCTL_COMMAND("dump", 22, "  dump FILE [--json]     a profile file's assignments and macros\n",
-                  RunDump);
+TARVIKCTL_COMMAND({.name = "dump",
+                   .order = 22,
+                   .usage = "  dump FILE [--json]     a profile file's assignments and macros\n",
+                   .syntax = {.options = {{"--json"}}, .positionals = {"FILE"}},
+                   .run = RunDump});
 
 }  // namespace tarvik::ctl

@@ -65,15 +65,8 @@ void PrintText(const KeyboardInfo& info) {
 
 }  // namespace
 
-int RunInfo(const Args& args) {
-  bool json = false;
-  for (const std::string& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else {
-      return Fail(kExitUsage, "info: unknown argument '" + arg + "'");
-    }
-  }
+int RunInfo(const ParsedArgs& args) {
+  const bool json = args.Has("--json");
   std::string error;
   auto link = OpenLink(&error);
   if (!link) return Fail(kExitUsage, error);
@@ -92,8 +85,11 @@ int RunInfo(const Args& args) {
 }
 
 TARVIKCTL_COMMAND(
-    "info", 10,
-    "  info [--json]          is a keyboard present; its profile, macro memory and effects\n",
-    RunInfo);
+    {.name = "info",
+     .order = 10,
+     .usage =
+         "  info [--json]          is a keyboard present; its profile, macro memory and effects\n",
+     .syntax = {.options = {{"--json"}}},
+     .run = RunInfo});
 
 }  // namespace tarvik::ctl

@@ -24,12 +24,6 @@ namespace {
 using lighting::Colour;
 using lighting::LightingEngine;
 
-constexpr char kUsage[] =
-    "usage: tarvikctl lighting show | effect N | brightness 0-4 | speed 0-4 |\n"
-    "         direction left|right|up|down|spread|converge | colour R,G,B | random on|off |\n"
-    "         four-colour 0-3 | report-rate 0-3 | defaults | usermode [0-9] |\n"
-    "         paint BUTTON|fn R,G,B | base R,G,B | tool 0|1 | rename NAME | send-colours";
-
 std::optional<int> Number(const std::string& text, int low, int high) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -129,21 +123,31 @@ void PrintShow(LightingEngine& engine) {
 // One subcommand, its arguments checked before the keyboard is touched; gives the exit code.
 using Action = std::function<int(LightingEngine&)>;
 
-std::optional<Action> ParseAction(const Args& args) {
-  if (args.empty()) return std::nullopt;
-  const std::string& verb = args[0];
-  const std::size_t n = args.size() - 1;
-  const std::string arg = n >= 1 ? args[1] : std::string();
+// Sets the reason the arguments are refused; gives no action.
+std::optional<Action> Refuse(std::string* problem, const std::string& arg,
+                             const std::string& expected) {
+  *problem = Quoted(arg) + " is not " + expected;
+  return std::nullopt;
+}
 
-  if (verb == "show" && n == 0) {
+std::string Range(int low, int high) {
+  return "a number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// The syntax has already checked how many arguments the verb got.
+std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) {
+  const std::string& verb = args.verb;
+  const std::string& arg = args.Positional(0);
+
+  if (verb == "show") {
     return [](LightingEngine& e) {
       PrintShow(e);
       return kExitOk;
     };
   }
-  if (verb == "effect" && n == 1) {
+  if (verb == "effect") {
     const auto effect = Number(arg, 1, 255);
-    if (!effect) return std::nullopt;
+    if (!effect) return Refuse(problem, arg, Range(1, 255));
     return [effect = *effect](LightingEngine& e) {
       const int index = e.ChooserIndexOfEffect(effect);
       if (index < 0) {
@@ -158,47 +162,54 @@ std::optional<Action> ParseAction(const Args& args) {
   }
   const auto slider = [&](int (LightingEngine::*set)(int), int high) -> std::optional<Action> {
     const auto value = Number(arg, 0, high);
-    if (!value || n != 1) return std::nullopt;
+    if (!value) return Refuse(problem, arg, Range(0, high));
     return [set, value = *value](LightingEngine& e) { return Finish((e.*set)(value)); };
   };
   if (verb == "brightness") return slider(&LightingEngine::SetBrightness, lighting::kSliderMax);
   if (verb == "speed") return slider(&LightingEngine::SetSpeed, lighting::kSliderMax);
   if (verb == "four-colour") return slider(&LightingEngine::SetFourColour, lighting::kLastChoice);
   if (verb == "report-rate") return slider(&LightingEngine::SetReportRate, lighting::kLastChoice);
-  if (verb == "direction" && n == 1) {
+  if (verb == "direction") {
     const auto direction = DirectionArg(arg);
-    if (!direction) return std::nullopt;
+    if (!direction) {
+      return Refuse(problem, arg, "left, right, up, down, spread, converge, 255 or 0");
+    }
     return [d = *direction](LightingEngine& e) { return Finish(e.SetDirection(d)); };
   }
-  if (verb == "colour" && n == 1) {
+  if (verb == "colour") {
     const auto colour = ColourArg(arg);
-    if (!colour) return std::nullopt;
+    if (!colour) return Refuse(problem, arg, "a colour R,G,B");
     return [c = *colour](LightingEngine& e) { return Finish(e.SetEffectColour(c)); };
   }
-  if (verb == "random" && n == 1 && (arg == "on" || arg == "off")) {
+  if (verb == "random") {
+    if (arg != "on" && arg != "off") return Refuse(problem, arg, "on or off");
     return [on = arg == "on"](LightingEngine& e) {
       return e.working().random_colour == on ? kExitOk : Finish(e.ToggleRandomColour());
     };
   }
-  if (verb == "defaults" && n == 0) {
+  if (verb == "defaults") {
     return [](LightingEngine& e) { return Finish(e.RestoreLightingDefaults()); };
   }
-  if (verb == "usermode" && n == 0) {
+  if (verb == "usermode" && args.positionals.empty()) {
     return [](LightingEngine& e) {
       e.LoadCurrentUserMode();
       PrintUserModes(e);
       return kExitOk;
     };
   }
-  if (verb == "usermode" && n == 1) {
+  if (verb == "usermode") {
     const auto mode = Number(arg, 0, lighting::kUserModes - 1);
-    if (!mode) return std::nullopt;
+    if (!mode) return Refuse(problem, arg, Range(0, lighting::kUserModes - 1));
     return [m = *mode](LightingEngine& e) { return Finish(e.SelectUserMode(m)); };
   }
-  if (verb == "paint" && n == 2) {
+  if (verb == "paint") {
     const auto control = ButtonArg(arg);
-    const auto colour = ColourArg(args[2]);
-    if (!control || !colour) return std::nullopt;
+    if (!control) {
+      return Refuse(problem, arg,
+                    "fn or " + Range(0, keys::kKeyButtonCount - 1) + " (a key button)");
+    }
+    const auto colour = ColourArg(args.Positional(1));
+    if (!colour) return Refuse(problem, args.Positional(1), "a colour R,G,B");
     return [id = *control, c = *colour](LightingEngine& e) {
       if (e.working().effect != lighting::kUserEffect) {
         return Fail(kExitFailed, "keys are painted in the user effect only (lighting effect 20)");
@@ -211,37 +222,43 @@ std::optional<Action> ParseAction(const Args& args) {
       return Finish(e.PaintKey(id));
     };
   }
-  if (verb == "base" && n == 1) {
+  if (verb == "base") {
     const auto colour = ColourArg(arg);
-    if (!colour) return std::nullopt;
+    if (!colour) return Refuse(problem, arg, "a colour R,G,B");
     return [c = *colour](LightingEngine& e) {
       e.LoadCurrentUserMode();
       return Finish(e.SetBaseColour(c));
     };
   }
-  if (verb == "tool" && n == 1) {
+  if (verb == "tool") {
     const auto tool = Number(arg, 0, 1);
-    if (!tool) return std::nullopt;
+    if (!tool) return Refuse(problem, arg, "0 or 1");
     return [t = *tool](LightingEngine& e) {
       e.LoadCurrentUserMode();
       return Finish(e.SetTool(t));
     };
   }
-  if (verb == "rename" && n == 1 && arg.find_first_of("\r\n") == std::string::npos) {
+  if (verb == "rename") {
+    if (arg.find_first_of("\r\n") != std::string::npos) {
+      *problem = "NAME must be one line";
+      return std::nullopt;
+    }
     return [name = QString::fromStdString(arg)](LightingEngine& e) {
       e.LoadCurrentUserMode();
       return Finish(e.RenameUserMode(name));
     };
   }
-  if (verb == "send-colours" && n == 0) {
+  if (verb == "send-colours") {
     return [](LightingEngine& e) { return Finish(e.SendUserColourMap()); };
   }
+  *problem = "unknown command " + Quoted(verb);
   return std::nullopt;
 }
 
-int RunLighting(const Args& args) {
-  const std::optional<Action> action = ParseAction(args);
-  if (!action) return Fail(kExitUsage, kUsage);
+int RunLighting(const ParsedArgs& args) {
+  std::string problem;
+  const std::optional<Action> action = ParseAction(args, &problem);
+  if (!action) return FailUsage(args.path, problem);
 
   std::string error;
   auto link = OpenLink(&error);
@@ -257,7 +274,7 @@ int RunLighting(const Args& args) {
   }
 
   const platform::ProgramPaths& paths = platform::Paths();
-  if (args[0] != "show") {
+  if (args.verb != "show") {
     // What the program does when it starts: the user colour files exist before they are used.
     const QString template_file = lighting::TemplateFilePath(paths.default_colour_prefix);
     lighting::RegisterUserColourSeeder(template_file);
@@ -285,11 +302,40 @@ int RunLighting(const Args& args) {
 
 }  // namespace
 
-TARVIKCTL_COMMAND("lighting", 30,
-                  "  lighting show|effect N|brightness P|speed P|direction D|colour R,G,B|\n"
-                  "           random on|off|four-colour K|report-rate K|defaults|usermode [N]|\n"
-                  "           paint BUTTON R,G,B|base R,G,B|tool T|rename NAME|send-colours\n"
-                  "                         the keyboard's lighting on its current profile\n",
-                  RunLighting);
+const Syntax kLightingSyntax{
+    .verbs = {
+        {"show", {}, "the lighting settings of the keyboard's current profile"},
+        {"effect", {.positionals = {"N"}}, "select effect N of the keyboard's effect list"},
+        {"brightness", {.positionals = {"P"}}, "set the brightness, 0 to 4"},
+        {"speed", {.positionals = {"P"}}, "set the effect's speed, 0 to 4"},
+        {"direction",
+         {.positionals = {"D"}},
+         "set the effect's direction: left, right, up, down, spread or converge"},
+        {"colour", {.positionals = {"R,G,B"}}, "set the effect's colour"},
+        {"random", {.positionals = {"on|off"}}, "random colours on or off"},
+        {"four-colour", {.positionals = {"K"}}, "choose the four-colour setting, 0 to 3"},
+        {"report-rate", {.positionals = {"K"}}, "choose the report rate, 0 to 3"},
+        {"defaults", {}, "restore the lighting defaults and the user colours"},
+        {"usermode",
+         {.positionals = {"N"}, .optional_positionals = 1},
+         "show the user modes, or select user mode N (0 to 9)"},
+        {"paint",
+         {.positionals = {"BUTTON", "R,G,B"}},
+         "paint a key (button 0 to 105, or fn) in the user effect"},
+        {"base", {.positionals = {"R,G,B"}}, "set the user effect's base colour"},
+        {"tool", {.positionals = {"T"}}, "choose the user effect's tool, 0 or 1"},
+        {"rename", {.positionals = {"NAME"}}, "rename the current user mode"},
+        {"send-colours", {}, "send the user colour map to the keyboard"},
+    }};
+
+TARVIKCTL_COMMAND(
+    {.name = "lighting",
+     .order = 30,
+     .usage = "  lighting show|effect N|brightness P|speed P|direction D|colour R,G,B|\n"
+              "           random on|off|four-colour K|report-rate K|defaults|usermode [N]|\n"
+              "           paint BUTTON R,G,B|base R,G,B|tool T|rename NAME|send-colours\n"
+              "                         the keyboard's lighting on its current profile\n",
+     .syntax = kLightingSyntax,
+     .run = RunLighting});
 
 }  // namespace tarvik::ctl

@@ -1,31 +1,53 @@
 // tarvikctl: the command line over Tarvik's core, for scripts, power users and tests.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cli_output.h"
+#include "command_help.h"
 #include "commands.h"
 
+namespace tarvik::ctl {
 namespace {
 
-void PrintUsage(std::FILE* out) {
-  std::fputs("usage: tarvikctl COMMAND [ARGS]\n", out);
-  for (const tarvik::ctl::Command& command : tarvik::ctl::RegisteredCommands()) {
-    std::fputs(command.usage, out);
+bool IsHelp(const std::string& arg) {
+  return arg == "-h" || arg == "--help";
+}
+
+int Flushed() {
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+int Run(const Args& all) {
+  if (all.empty()) return Fail(kExitUsage, "missing COMMAND (try --help)");
+  const std::string& name = all[0];
+  const Args args(all.begin() + 1, all.end());
+  if (IsHelp(name)) {
+    PrintOverallUsage(stdout);
+    return Flushed();
   }
+  if (name == "--version") {
+    if (!args.empty()) return FailUsage(name, "unexpected argument " + Quoted(args[0]));
+    std::printf("tarvikctl %s\n", TARVIK_VERSION);
+    return Flushed();
+  }
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    const bool option = !name.empty() && name[0] == '-';
+    return Fail(kExitUsage,
+                (option ? "unknown option " : "unknown command ") + Quoted(name) + " (try --help)");
+  }
+  const ParseResult parsed = Parse(command->name, command->syntax, args);
+  if (parsed.args.help) {
+    std::fputs(CommandHelp(*command, parsed.args.verb).c_str(), stdout);
+    return Flushed();
+  }
+  if (!parsed.error.empty()) return FailUsage(parsed.args.path, parsed.error);
+  return command->run(parsed.args);
 }
 
 }  // namespace
+}  // namespace tarvik::ctl
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    PrintUsage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? tarvik::ctl::kExitUsage : tarvik::ctl::kExitOk;
-  }
-  const std::string name = argv[1];
-  const tarvik::ctl::Args args(argv + 2, argv + argc);
-  for (const tarvik::ctl::Command& command : tarvik::ctl::RegisteredCommands()) {
-    if (name == command.name) return command.run(args);
-  }
-  return tarvik::ctl::Fail(tarvik::ctl::kExitUsage, "unknown command '" + name + "' (try --help)");
+  return tarvik::ctl::Run(tarvik::ctl::Args(argv + 1, argv + argc));
 }

@@ -19,9 +19,6 @@ namespace pv = lighting::preview;
 
 constexpr int kDefaultTicks = 10;
 constexpr int kMaxTicks = 100000;
-constexpr const char* kUsage =
-    "usage: tarvikctl preview EFFECT [--ticks N] [--random] [--direction D] [--colour R,G,B]\n"
-    "                         [--seed S] [--png FILE]";
 
 bool ParseInt(const std::string& text, long long low, long long high, long long* value) {
   const char* end = text.data() + text.size();
@@ -73,42 +70,38 @@ struct Options {
 };
 
 // Returns an empty string when the arguments are good, else the reason.
-std::string ParseOptions(const Args& args, Options* options) {
-  if (args.empty()) return "missing EFFECT";
+std::string ParseOptions(const ParsedArgs& args, Options* options) {
   long long effect = 0;
-  if (!ParseInt(args[0], 0, 255, &effect)) return "EFFECT must be a number from 0 to 255";
+  if (!ParseInt(args.Positional(0), 0, 255, &effect)) {
+    return "EFFECT must be a number from 0 to 255";
+  }
   options->input.effect = static_cast<int>(effect);
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--random") {
-      options->input.random_colour = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) return option + " needs a value, or is not an option";
-    const std::string& value = args[++i];
-    if (option == "--ticks") {
-      if (!ParseInt(value, 1, kMaxTicks, &options->ticks)) {
-        return "--ticks must be a number from 1 to " + std::to_string(kMaxTicks);
-      }
-    } else if (option == "--direction") {
-      if (!ParseDirection(value, &options->input.direction)) {
-        return "--direction must be 0 to 255, left, right, up, down, spread or converge";
-      }
-    } else if (option == "--colour") {
-      if (!ParseColour(value, &options->input.colour)) {
-        return "--colour must be R,G,B with each from 0 to 255";
-      }
-    } else if (option == "--seed") {
-      if (!ParseInt(value, 0, 1LL << 62, &g_fixed_seconds)) return "--seed must be a number";
-      options->seeded = true;
-    } else if (option == "--png") {
-      options->png = value;
-    } else {
-      return "unknown option " + option;
+  options->input.random_colour = args.Has("--random");
+  if (const std::string* ticks = args.Value("--ticks")) {
+    if (!ParseInt(*ticks, 1, kMaxTicks, &options->ticks)) {
+      return "--ticks must be a number from 1 to " + std::to_string(kMaxTicks);
     }
   }
-  if (!options->png.empty() && options->ticks > kMaxPngTicks) {
-    return "--png holds at most " + std::to_string(kMaxPngTicks) + " ticks";
+  if (const std::string* direction = args.Value("--direction")) {
+    if (!ParseDirection(*direction, &options->input.direction)) {
+      return "--direction must be 0 to 255, left, right, up, down, spread or converge";
+    }
+  }
+  if (const std::string* colour = args.Value("--colour")) {
+    if (!ParseColour(*colour, &options->input.colour)) {
+      return "--colour must be R,G,B with each from 0 to 255";
+    }
+  }
+  if (const std::string* seed = args.Value("--seed")) {
+    if (!ParseInt(*seed, 0, 1LL << 62, &g_fixed_seconds)) return "--seed must be a number";
+    options->seeded = true;
+  }
+  if (const std::string* png = args.Value("--png")) {
+    if (png->empty()) return "--png needs a file name";
+    options->png = *png;
+    if (options->ticks > kMaxPngTicks) {
+      return "--png holds at most " + std::to_string(kMaxPngTicks) + " ticks";
+    }
   }
   return {};
 }
@@ -142,10 +135,10 @@ void PrintTick(long long tick, const pv::PreviewFrame& frame, const std::vector<
   }
 }
 
-int RunPreview(const Args& args) {
+int RunPreview(const ParsedArgs& args) {
   Options options;
   const std::string problem = ParseOptions(args, &options);
-  if (!problem.empty()) return Fail(kExitUsage, problem + "\n" + kUsage);
+  if (!problem.empty()) return FailUsage(args.path, problem);
 
   pv::ClockRandom random(options.seeded ? &FixedSeconds : &pv::ClockRandom::WallClockSeconds);
   pv::EffectPreview preview(random);
@@ -170,14 +163,26 @@ int RunPreview(const Args& args) {
 }  // namespace
 
 TARVIKCTL_COMMAND(
-    "preview", 35,
-    "  preview EFFECT [--ticks N] [--random] [--direction D] [--colour R,G,B] [--seed S]\n"
-    "          [--png FILE]   run the lighting effect preview for N ticks (default 10) of\n"
-    "                         50 ms; D is 0..255 or left|up|spread (255), right|down|converge\n"
-    "                         (0); S fixes the time in seconds that seeds random effects.\n"
-    "                         Prints one line per key picture and tick, in control id order:\n"
-    "                         \"TICK ID RRGGBB\" (tinted, hex), \"TICK ID none\" (untinted) or\n"
-    "                         \"TICK ID same\" (left as it was); --png draws the ticks instead\n",
-    RunPreview);
+    {.name = "preview",
+     .order = 35,
+     .usage =
+         "  preview EFFECT [--ticks N] [--random] [--direction D] [--colour R,G,B] [--seed S]\n"
+         "          [--png FILE]   run the lighting effect preview for N ticks (default 10) of\n"
+         "                         50 ms; D is 0..255 or left|up|spread (255), "
+         "right|down|converge\n"
+         "                         (0); S fixes the time in seconds that seeds random effects.\n"
+         "                         Prints one line per key picture and tick, in control id order:\n"
+         "                         \"TICK ID RRGGBB\" (tinted, hex), \"TICK ID none\" (untinted) "
+         "or\n"
+         "                         \"TICK ID same\" (left as it was); --png draws the ticks "
+         "instead\n",
+     .syntax = {.options = {{"--ticks", "N"},
+                            {"--random"},
+                            {"--direction", "D"},
+                            {"--colour", "R,G,B"},
+                            {"--seed", "S"},
+                            {"--png", "FILE"}},
+                .positionals = {"EFFECT"}},
+     .run = RunPreview});
 
 }  // namespace tarvik::ctl

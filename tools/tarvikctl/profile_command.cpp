@@ -9,10 +9,10 @@
 
 namespace tarvik::ctl {
 
-int RunProfile(const Args& args) {
-  if (args.size() > 1 ||
-      (args.size() == 1 && (args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '2'))) {
-    return Fail(kExitUsage, "usage: tarvikctl profile [0|1|2]");
+int RunProfile(const ParsedArgs& parsed) {
+  const Args& args = parsed.positionals;
+  if (args.size() == 1 && (args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '2')) {
+    return FailUsage(parsed.path, "the profile must be 0, 1 or 2, not " + Quoted(args[0]));
   }
   std::string error;
   auto link = OpenLink(&error);
@@ -32,8 +32,11 @@ int RunProfile(const Args& args) {
   return kExitOk;
 }
 
-TARVIKCTL_COMMAND("profile", 25,
-                  "  profile [0|1|2]        show or set the keyboard's on-board profile\n",
-                  RunProfile);
+TARVIKCTL_COMMAND(
+    {.name = "profile",
+     .order = 25,
+     .usage = "  profile [0|1|2]        show or set the keyboard's on-board profile\n",
+     .syntax = {.positionals = {"0|1|2"}, .optional_positionals = 1},
+     .run = RunProfile});
 
 }  // namespace tarvik::ctl

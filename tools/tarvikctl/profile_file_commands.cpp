@@ -19,20 +19,27 @@ std::optional<QString> OneFileArgument(const Args& args) {
   return QString::fromStdString(args[0]);
 }
 
+// The syntax has checked the count, so what is left is an empty name.
+int EmptyFileName(const ParsedArgs& parsed) {
+  return FailUsage(parsed.path, "FILE must not be empty");
+}
+
 }  // namespace
 
-int RunNew(const Args& args) {
+int RunNew(const ParsedArgs& parsed) {
+  const Args& args = parsed.positionals;
   const auto path = OneFileArgument(args);
-  if (!path) return Fail(kExitUsage, "usage: tarvikctl new FILE");
+  if (!path) return EmptyFileName(parsed);
   if (!profiles::WriteDefaultProfileFile(*path)) {
     return Fail(kExitFailed, "cannot write " + args[0]);
   }
   return kExitOk;
 }
 
-int RunCheck(const Args& args) {
+int RunCheck(const ParsedArgs& parsed) {
+  const Args& args = parsed.positionals;
   const auto path = OneFileArgument(args);
-  if (!path) return Fail(kExitUsage, "usage: tarvikctl check FILE");
+  if (!path) return EmptyFileName(parsed);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(*path, nullptr);
   if (outcome.result == profiles::kCheckValid) {
     std::printf("valid\n");
@@ -48,9 +55,10 @@ int RunCheck(const Args& args) {
   return kExitFailed;
 }
 
-int RunRead(const Args& args) {
+int RunRead(const ParsedArgs& parsed) {
+  const Args& args = parsed.positionals;
   const auto path = OneFileArgument(args);
-  if (!path) return Fail(kExitUsage, "usage: tarvikctl read FILE");
+  if (!path) return EmptyFileName(parsed);
   std::string error;
   auto link = OpenLink(&error);
   if (!link) return Fail(kExitUsage, error);
@@ -62,9 +70,10 @@ int RunRead(const Args& args) {
   return kExitOk;
 }
 
-int RunWrite(const Args& args) {
+int RunWrite(const ParsedArgs& parsed) {
+  const Args& args = parsed.positionals;
   const auto path = OneFileArgument(args);
-  if (!path) return Fail(kExitUsage, "usage: tarvikctl write FILE");
+  if (!path) return EmptyFileName(parsed);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(*path, nullptr);
   if (outcome.result != profiles::kCheckValid) {
     return Fail(kExitFailed,
@@ -94,17 +103,32 @@ int RunWrite(const Args& args) {
   return kExitOk;
 }
 
-TARVIKCTL_COMMAND("new", 20, "  new FILE               write a default profile file\n", RunNew);
+const Syntax kOneFile{.positionals = {"FILE"}};
 
-TARVIKCTL_COMMAND("check", 21, "  check FILE             is FILE a valid profile file\n", RunCheck);
+TARVIKCTL_COMMAND({.name = "new",
+                   .order = 20,
+                   .usage = "  new FILE               write a default profile file\n",
+                   .syntax = kOneFile,
+                   .run = RunNew});
 
-TARVIKCTL_COMMAND("read", 23,
-                  "  read FILE              read the keyboard's key tables and macros into FILE\n",
-                  RunRead);
+TARVIKCTL_COMMAND({.name = "check",
+                   .order = 21,
+                   .usage = "  check FILE             is FILE a valid profile file\n",
+                   .syntax = kOneFile,
+                   .run = RunCheck});
 
 TARVIKCTL_COMMAND(
-    "write", 24,
-    "  write FILE             write FILE's key tables (all profiles) and macros to the keyboard\n",
-    RunWrite);
+    {.name = "read",
+     .order = 23,
+     .usage = "  read FILE              read the keyboard's key tables and macros into FILE\n",
+     .syntax = kOneFile,
+     .run = RunRead});
+
+TARVIKCTL_COMMAND({.name = "write",
+                   .order = 24,
+                   .usage = "  write FILE             write FILE's key tables (all profiles) and "
+                            "macros to the keyboard\n",
+                   .syntax = kOneFile,
+                   .run = RunWrite});
 
 }  // namespace tarvik::ctl
