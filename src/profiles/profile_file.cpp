@@ -39,31 +39,35 @@ void CopyImage(std::span<const uint8_t> file, SettingsImage& image) {
   std::copy(source.begin(), source.end(), image.bytes().begin());
 }
 
-// The whole file, or nullopt with the check result when it cannot be had.
-std::optional<QByteArray> ReadWholeFile(const QString& path, int* result) {
+// The whole file, or nullopt with the check result and the reason when it cannot be had.
+std::optional<QByteArray> ReadWholeFile(const QString& path, CheckOutcome* outcome) {
+  const auto fail = [outcome](int result, std::string reason) -> std::optional<QByteArray> {
+    *outcome = {result, {}, std::move(reason)};
+    return std::nullopt;
+  };
+  const QFileInfo info(path);
+  if (!info.exists()) return fail(kCheckInvalid, "no such file");
+  if (!info.isFile()) return fail(kCheckInvalid, "not a regular file");
   QFile file(path);
-  if (!QFileInfo(path).isFile()) {
-    *result = kCheckInvalid;
-    return std::nullopt;
-  }
   if (!file.open(QIODevice::ReadOnly)) {
-    *result = kCheckCannotOpen;
-    return std::nullopt;
+    return fail(kCheckCannotOpen, "cannot be opened: " + file.errorString().toStdString());
   }
-  if (file.size() < static_cast<qint64>(kImageSize) || file.size() > kMaxProfileFileSize) {
-    *result = kCheckInvalid;
-    return std::nullopt;
+  if (file.size() > kMaxProfileFileSize) {
+    return fail(kCheckInvalid, "larger than any profile file (" + std::to_string(file.size()) +
+                                   " bytes, at most 256 MiB)");
+  }
+  if (file.size() < static_cast<qint64>(kImageSize)) {
+    return fail(kCheckInvalid, "too short for a profile file (" + std::to_string(file.size()) +
+                                   " bytes, at least 32832)");
   }
   try {
     QByteArray bytes = file.readAll();
     if (bytes.size() != file.size()) {
-      *result = kCheckCannotOpen;
-      return std::nullopt;
+      return fail(kCheckCannotOpen, "cannot be read: " + file.errorString().toStdString());
     }
     return bytes;
   } catch (const std::bad_alloc&) {
-    *result = kCheckOutOfMemory;
-    return std::nullopt;
+    return fail(kCheckOutOfMemory, "too large to read into memory");
   }
 }
 
@@ -75,28 +79,31 @@ std::span<const uint8_t> Bytes(const QByteArray& bytes) {
 }  // namespace
 
 CheckOutcome CheckProfileBytes(std::span<const uint8_t> file) {
-  if (file.size() < kImageSize) return {kCheckInvalid, {}};
-  if (auto failing = FirstFailingHeaderCheck(HeaderOf(file))) return {kCheckInvalid, *failing};
-  const ProfileHeader header = ReadProfileHeader(HeaderOf(file));
-  if (file.size() < header.total_size) {
-    return {kCheckInvalid, "the file is shorter than its header says"};
+  const auto invalid = [](const std::string& check) -> CheckOutcome {
+    return {kCheckInvalid, check, check};
+  };
+  if (file.size() < kImageSize) {
+    return {kCheckInvalid, {}, "too short for a profile file"};
   }
+  if (auto failing = FirstFailingHeaderCheck(HeaderOf(file))) return invalid(*failing);
+  const ProfileHeader header = ReadProfileHeader(HeaderOf(file));
+  if (file.size() < header.total_size) return invalid("the file is shorter than its header says");
   SettingsImage image;
   CopyImage(file, image);
   const std::span<const uint8_t> area = TextArea(file, header);
   for (int i = 0; i < assign::kRecordCount; ++i) {
     const assign::KeyAssignment record = image.RecordAt(i);
     if (assign::HasText(record.kind) && !assign::TextAt(area, record.value)) {
-      return {kCheckInvalid, "a text lies outside the text area"};
+      return invalid("a text lies outside the text area");
     }
   }
-  return {kCheckValid, {}};
+  return {kCheckValid, {}, {}};
 }
 
 CheckOutcome CheckProfileFile(const QString& path, platform::Prompter* prompter) {
-  int result = kCheckInvalid;
-  const std::optional<QByteArray> bytes = ReadWholeFile(path, &result);
-  if (!bytes) return {result, {}};
+  CheckOutcome unreadable{kCheckInvalid, {}, {}};
+  const std::optional<QByteArray> bytes = ReadWholeFile(path, &unreadable);
+  if (!bytes) return unreadable;
   const CheckOutcome outcome = CheckProfileBytes(Bytes(*bytes));
   if (outcome.result != kCheckValid && !outcome.failing_check.empty() && prompter != nullptr) {
     prompter->ShowMessage(text::TextWithPath("PROFILE_FORMAT_ERROR", path));
@@ -116,8 +123,10 @@ void MakeDefaultImage(SettingsImage& image, uint8_t flag) {
   }
 }
 
-bool WriteDefaultProfileFile(const QString& path) {
-  return NewSettingsImage(path, 0, false, nullptr) == 1;
+bool WriteDefaultProfileFile(const QString& path, std::string* error) {
+  SettingsImage image;
+  MakeDefaultImage(image);
+  return WriteProfileFileBytes(path, image, {}, {}, error);
 }
 
 int NewSettingsImage(const QString& path, uint8_t flag, bool keep, assign::SettingsData* edit) {
@@ -132,8 +141,8 @@ int NewSettingsImage(const QString& path, uint8_t flag, bool keep, assign::Setti
 }
 
 bool LoadProfileFile(const QString& path, assign::SettingsData& data) {
-  int result = kCheckInvalid;
-  const std::optional<QByteArray> bytes = ReadWholeFile(path, &result);
+  CheckOutcome unreadable{kCheckInvalid, {}, {}};
+  const std::optional<QByteArray> bytes = ReadWholeFile(path, &unreadable);
   if (!bytes) {
     data.Release();
     MakeDefaultImage(data.image);
@@ -179,9 +188,16 @@ int SaveWorkingFile(assign::EditCopy& edit, const QString& working_file, bool ta
 }
 
 bool WriteProfileFileBytes(const QString& path, const SettingsImage& image,
-                           const macros::MacroList& list, std::span<const uint8_t> text_area) {
+                           const macros::MacroList& list, std::span<const uint8_t> text_area,
+                           std::string* error) {
+  const auto fail = [error](std::string reason) {
+    if (error != nullptr) *error = std::move(reason);
+    return false;
+  };
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return fail("not a regular file");
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
   const auto write = [&file](std::span<const uint8_t> bytes) {
     return file.write(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
@@ -194,10 +210,12 @@ bool WriteProfileFileBytes(const QString& path, const SettingsImage& image,
   }
   ok = ok && write(text_area);
   if (!ok) {
+    const std::string reason = file.errorString().toStdString();
     file.cancelWriting();
-    return false;
+    return fail(reason);
   }
-  return file.commit();
+  if (!file.commit()) return fail(file.errorString().toStdString());
+  return true;
 }
 
 }  // namespace tarvik::profiles

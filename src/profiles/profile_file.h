@@ -28,7 +28,10 @@ enum CheckResult : int {
 
 struct CheckOutcome {
   int result;
-  std::string failing_check;  // for people; empty when valid or when no message is due
+  std::string failing_check;  // the check of the file's contents that failed; empty when valid
+                              // or when the file could not be had (no message is due then)
+  std::string reason;         // for people: why the file is not valid, whatever the cause;
+                              // empty when valid
 };
 
 // The checks on a file's bytes. Files too short to hold an image give kCheckInvalid with no
@@ -43,8 +46,9 @@ struct CheckOutcome {
 // records zero but the G button records of block 0.
 void MakeDefaultImage(assign::SettingsImage& image, uint8_t flag = 0);
 
-// Writes a default image (32 832 bytes) to path. False when it cannot be written.
-[[nodiscard]] bool WriteDefaultProfileFile(const QString& path);
+// Writes a default image (32 832 bytes) to path. False when it cannot be written; *error (when
+// given) then says why.
+[[nodiscard]] bool WriteDefaultProfileFile(const QString& path, std::string* error = nullptr);
 
 // A default image with the given flag: with keep, it becomes `edit`'s image (macros and
 // texts are left as they are); without, it is written to path. 1 success, 0 failure.
@@ -67,9 +71,12 @@ void MakeDefaultImage(assign::SettingsImage& image, uint8_t flag = 0);
 [[nodiscard]] int SaveWorkingFile(assign::EditCopy& edit, const QString& working_file,
                                   bool take_lock);
 
-// Writes image, macros and text area as one file, atomically.
+// Writes image, macros and text area as one file, atomically. Only a regular file (or
+// nothing) at path is replaced: a folder, device or pipe there is refused and left alone.
+// False when it cannot be written; *error (when given) then says why.
 [[nodiscard]] bool WriteProfileFileBytes(const QString& path, const assign::SettingsImage& image,
                                          const macros::MacroList& macros,
-                                         std::span<const uint8_t> text_area);
+                                         std::span<const uint8_t> text_area,
+                                         std::string* error = nullptr);
 
 }  // namespace tarvik::profiles

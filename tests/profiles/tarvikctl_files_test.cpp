@@ -1,7 +1,10 @@
 // tarvikctl's profile-file commands as a script uses them, against a simulated keyboard.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +77,54 @@ TEST(TarvikctlFiles, CheckNamesTheFirstFailingCheck) {
   EXPECT_EQ(Ctl("check " + PathOf("missing.tvk")).out, "invalid (0): no such file\n");
   EXPECT_EQ(Ctl("dump " + path).exit_code, 1);
   EXPECT_EQ(Ctl("write " + path).exit_code, 1);
+}
+
+// What is not a profile file is named for what it is, and what is not a regular file is never
+// replaced.
+TEST(TarvikctlFiles, CheckSaysWhatIsWrongAndNewRefusesWhatIsNotAFile) {
+  const QString folder = QString::fromStdString(PathOf("a-folder"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString huge = QString::fromStdString(PathOf("huge.tvk"));
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(257LL * 1024 * 1024));  // sparse: takes no room on disk
+  }
+  const QString short_file = QString::fromStdString(PathOf("short.tvk"));
+  {
+    QFile file(short_file);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'x'));
+  }
+  const std::string fifo = PathOf("a-fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  const struct {
+    std::string path;
+    const char* reason;
+  } checks[] = {
+      {PathOf("missing.tvk"), "no such file"},
+      {folder.toStdString(), "not a regular file"},
+      {fifo, "not a regular file"},
+      {huge.toStdString(), "larger than any profile file"},
+      {short_file.toStdString(), "too short for a profile file"},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.path);
+    const testing::CommandRun run = Ctl("check " + c.path);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+  }
+  for (const std::string& target : {fifo, folder.toStdString()}) {
+    SCOPED_TRACE(target);
+    const testing::CommandRun run = Ctl("new " + target);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("not a regular file"), std::string::npos) << run.out;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST(TarvikctlFiles, WriteThenReadGivesBackWhatTheKeyboardCanHold) {

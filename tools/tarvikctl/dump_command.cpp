@@ -110,9 +110,7 @@ int RunDump(const ParsedArgs& args) {
   const QString path = QString::fromStdString(file);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(path, nullptr);
   if (outcome.result != profiles::kCheckValid) {
-    return Fail(kExitFailed,
-                file + " is not a valid profile file" +
-                    (outcome.failing_check.empty() ? "" : ": " + outcome.failing_check));
+    return Fail(kExitFailed, file + " is not a valid profile file: " + outcome.reason);
   }
   assign::SettingsData data;
   if (!profiles::LoadProfileFile(path, data)) return Fail(kExitFailed, "cannot load " + file);

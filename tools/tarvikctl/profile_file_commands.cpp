@@ -1,6 +1,5 @@
 // tarvikctl new | check | read | write: profile files, and moving them to and from the
 // keyboard.
-#include <QFileInfo>
 #include <cstdio>
 
 #include "assign/keyboard_transfer.h"
@@ -30,8 +29,9 @@ int RunNew(const ParsedArgs& parsed) {
   const Args& args = parsed.positionals;
   const auto path = OneFileArgument(args);
   if (!path) return EmptyFileName(parsed);
-  if (!profiles::WriteDefaultProfileFile(*path)) {
-    return Fail(kExitFailed, "cannot write " + args[0]);
+  std::string error;
+  if (!profiles::WriteDefaultProfileFile(*path, &error)) {
+    return Fail(kExitFailed, "cannot write " + args[0] + ": " + error);
   }
   return kExitOk;
 }
@@ -45,13 +45,7 @@ int RunCheck(const ParsedArgs& parsed) {
     std::printf("valid\n");
     return kExitOk;
   }
-  std::string reason = outcome.failing_check;
-  if (reason.empty()) {
-    reason = outcome.result == profiles::kCheckCannotOpen ? "cannot be opened"
-             : !QFileInfo(*path).isFile()                 ? "no such file"
-                                                          : "too short for a profile file";
-  }
-  std::printf("invalid (%d): %s\n", outcome.result, reason.c_str());
+  std::printf("invalid (%d): %s\n", outcome.result, outcome.reason.c_str());
   return kExitFailed;
 }
 
@@ -76,9 +70,7 @@ int RunWrite(const ParsedArgs& parsed) {
   if (!path) return EmptyFileName(parsed);
   const profiles::CheckOutcome outcome = profiles::CheckProfileFile(*path, nullptr);
   if (outcome.result != profiles::kCheckValid) {
-    return Fail(kExitFailed,
-                args[0] + " is not a valid profile file" +
-                    (outcome.failing_check.empty() ? "" : ": " + outcome.failing_check));
+    return Fail(kExitFailed, args[0] + " is not a valid profile file: " + outcome.reason);
   }
   std::string error;
   auto link = OpenLink(&error);
