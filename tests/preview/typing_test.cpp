@@ -47,14 +47,19 @@ TEST(Typing, HueCounterGrowsByTickAndByKey) {
   EXPECT_EQ(demo.state().typing_hue, (before + 1 + 5 * 11) % 256);
 }
 
-TEST(Typing, PairsUntil30ThenWaitsFor1066ToGoDark) {
-  // 1066 is lit last by pair 12 at step 28 (tick 49): 225, 195, 165, 135, 105, 85, 65, 45, 35,
-  // 25, 20, 15, then one less a tick: 0 after tick 75, so tick 76 moves on.
+TEST(Typing, AllPairsInOneTickThenWaitsFor1066ToGoDark) {
+  // Tick 21 lights pairs 0 to 30 (1066 by pairs 12 and 28): 225 after its painting, then 195,
+  // 165, 135, 105, 85, 65, 45, 35, 25, 20, 15, then one less a tick: 0 after tick 47, so tick
+  // 48 moves on.
   Demo demo;
-  demo.Run(51);
+  demo.Run(20);
+  const int hue = demo.state().typing_hue;
+  demo.Run(1);
   EXPECT_EQ(demo.state().typing_stage, 1);
   EXPECT_EQ(demo.state().step_counter, 31);
-  demo.Run(24);
+  EXPECT_EQ(demo.state().typing_hue, (hue + 1 + 31 * 2) % 256) << "one hue step a key";
+  EXPECT_EQ(demo.state().levels14.level[kCell1066], 225);
+  demo.Run(26);
   EXPECT_EQ(demo.state().levels14.level[kCell1066], 0);
   EXPECT_EQ(demo.state().typing_stage, 1);
   demo.Run(1);
@@ -64,7 +69,7 @@ TEST(Typing, PairsUntil30ThenWaitsFor1066ToGoDark) {
 
 TEST(Typing, WaveStartsAt1053sCellInAllPlanes) {
   Demo demo;
-  demo.Run(77);  // stage 2 runs on tick 77
+  demo.Run(49);  // stage 2 runs on tick 49
   EXPECT_EQ(demo.state().typing_stage, 3);
   WaveSet expected;
   expected.Mark(11, 0x04);  // 1053: row 2, column 11

@@ -325,14 +325,15 @@ void EffectPreview::StepEffect14(const PreviewInput& input) {
       }
       break;
     case 1:
-      // One pair a tick, like the script lines: the demo types, it does not flash.
-      if (s <= 30) {
+      // All the pairs at once, the first of them twice: a burst after the typed lines.
+      while (s <= 30) {
         for (int id : kTypingPairs[s % 16]) {
           ++hue;
           LightKey(levels, id, input.random_colour ? hue : 0);
         }
         ++s;
-      } else if (levels.level[FastCellOf(kTypingEndKey)] == 0) {
+      }
+      if (levels.level[FastCellOf(kTypingEndKey)] == 0) {
         state_.typing_stage = 2;
         s = 0;
       }
