@@ -113,8 +113,11 @@ const StepCase kStepCases[] = {
     {"e14_line0_random_hue12", 14, true, 0, kRed, 1, 0, 1022, Set(225, 44, 0)},
     {"e14_line0_random_hue23", 14, true, 0, kRed, 1, 0, 1118, Set(225, 134, 0)},
     {"e14_line1_random_hue35", 14, true, 0, kRed, 2, 0, 1010, Set(181, 225, 0)},
-    {"e14_first_pair_hue255", 14, true, 0, kRed, 21, 0, 1038, Set(0, 225, 0)},
-    {"e14_first_pair_hue_wraps_to_0", 14, true, 0, kRed, 21, 0, 1208, Set(225, 0, 0)},
+    // Tick 21 lights pairs 0 to 30 from hue 253: pair s's keys take 253 + 1 + 2s + 1 and + 2.
+    // A key lit again takes the later hue: 1038 last by pair 5 at s = 21 (298, so 42), 1208 by
+    // pair 6 at s = 22 (43).
+    {"e14_pairs_relit_take_the_later_hue_42", 14, true, 0, kRed, 21, 0, 1038, Set(109, 225, 0)},
+    {"e14_pairs_relit_take_the_later_hue_43", 14, true, 0, kRed, 21, 0, 1208, Set(100, 225, 0)},
     // 15: after the reset x = 0 -> 7, drops at columns 10, 13, 16; then 3, 6, 9; then 19,
     // 22, 2 (empty cells in row 0 at 19 and 22).
     {"e15_first_drops", 15, false, 0, kRed, 1, 0, 1026, Set(235, 0, 0)},

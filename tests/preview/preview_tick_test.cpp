@@ -159,13 +159,13 @@ TEST(Reset, TypingStartsOverButItsKeysKeepFading) {
   ScriptedRandom random;
   EffectPreview preview(random);
   for (int i = 0; i < 30; ++i)
-    preview.Tick(Input(14));  // tick 30 lights pair 9: 1065, 1055
+    preview.Tick(Input(14));  // tick 21 lit every pair, 1065 among them
   preview.MarkForReset();
   const PreviewFrame frame = preview.Tick(Input(14));
   EXPECT_EQ(preview.state().typing_stage, 0);
   EXPECT_EQ(preview.state().step_counter, 1);
   EXPECT_EQ(preview.state().typing_hue, 23);
-  EXPECT_EQ(TintOf(frame, 1065), test::Set(195, 0, 0));
+  EXPECT_EQ(TintOf(frame, 1065), test::Set(20, 0, 0));   // ten ticks of rule B after 225
   EXPECT_EQ(TintOf(frame, 1022), test::Set(225, 0, 0));  // script line 0 again
 }
 
