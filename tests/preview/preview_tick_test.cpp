@@ -203,6 +203,7 @@ TEST(Reset, ASharedCounterOutOfRangeNeverLeavesTheTables) {
 }
 
 TEST(Tick, AllocatesNothing) {
+  if (tarvik::testing::AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted here";
   ScriptedRandom random;
   EffectPreview preview(random);
   const int effects[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 99};
@@ -222,6 +223,7 @@ TEST(Tick, AllocatesNothing) {
 }
 
 TEST(Tick, AllocationCounterSeesAllocations) {
+  if (tarvik::testing::AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted here";
   const long before = tarvik::testing::AllocationCount();
   std::vector<int> grown(100);
   EXPECT_GT(tarvik::testing::AllocationCount() - before, 0);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef TARVIK_NO_ALLOCATION_COUNT
+
 namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
@@ -36,3 +38,15 @@ long AllocationCount() {
 }
 
 }  // namespace tarvik::testing
+
+#else
+
+namespace tarvik::testing {
+
+long AllocationCount() {
+  return -1;
+}
+
+}  // namespace tarvik::testing
+
+#endif

@@ -4,7 +4,8 @@
 
 namespace tarvik::testing {
 
-// Allocations made by the whole program so far.
+// Allocations made by the whole program so far; -1 when they are not counted (a sanitizer
+// build, whose runtime owns operator new).
 long AllocationCount();
 
 }  // namespace tarvik::testing
