@@ -14,12 +14,14 @@ int DeviceProfile::GetDeviceProfile() {
   return block[kConfigProfileByte];
 }
 
-void DeviceProfile::SetDeviceProfile(int p) {
-  if (p < 0) return;
+int DeviceProfile::SetDeviceProfile(int p) {
+  if (p < 0) return kBadProfile;
   ConfigBlock block{};
-  if (commands_.ReadConfigBlock(block) != device::kOk) return;
+  if (const int read = commands_.ReadConfigBlock(block); read != device::kOk) return read;
   block[kConfigProfileByte] = static_cast<uint8_t>(p);
-  cache_.store(commands_.WriteConfigBlock(block) == device::kOk ? p : -1);
+  const int written = commands_.WriteConfigBlock(block);
+  cache_.store(written == device::kOk ? p : -1);
+  return written;
 }
 
 void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons) {

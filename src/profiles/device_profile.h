@@ -8,6 +8,9 @@
 
 namespace tarvik::profiles {
 
+// SetDeviceProfile's result for a negative profile: nothing was sent.
+inline constexpr int kBadProfile = -202;
+
 class DeviceProfile {
  public:
   // cache: the session's cached device profile, -1 = unknown.
@@ -18,9 +21,10 @@ class DeviceProfile {
   // the read fails.
   [[nodiscard]] int GetDeviceProfile();
   // Makes p the keyboard's profile: read the block, set byte 10, write it back (without a
-  // BeginTransfer/EndTransfer group). p < 0 sends nothing; a failed read changes nothing; a
-  // failed write leaves the profile unknown.
-  void SetDeviceProfile(int p);
+  // BeginTransfer/EndTransfer group). p < 0 sends nothing and gives kBadProfile; a failed read
+  // changes nothing; a failed write leaves the profile unknown. device::kOk, or the failing read's
+  // or write's result.
+  [[nodiscard]] int SetDeviceProfile(int p);
 
  private:
   device::KeyboardCommands& commands_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "device/device_result.h"
 #include "profiles/config_block.h"
 #include "profiles/device_profile.h"
 #include "support/sim_link.h"
@@ -43,7 +44,7 @@ class DeviceProfileTest : public ::testing::Test {
 
 TEST_F(DeviceProfileTest, SetWritesOnlyByteTenAndIsCached) {
   const std::vector<uint8_t> before = link_.sim().Dump("config");
-  profile_.SetDeviceProfile(2);
+  ASSERT_EQ(profile_.SetDeviceProfile(2), device::kOk);
   std::vector<uint8_t> after = link_.sim().Dump("config");
   EXPECT_EQ(after[10], 2);
   after[10] = before[10];
@@ -59,18 +60,18 @@ TEST_F(DeviceProfileTest, SetWritesOnlyByteTenAndIsCached) {
 }
 
 TEST_F(DeviceProfileTest, NegativeProfileSendsNothingAndFailuresLeaveItUnknown) {
-  profile_.SetDeviceProfile(-1);
+  EXPECT_EQ(profile_.SetDeviceProfile(-1), kBadProfile);
   EXPECT_TRUE(link_.CommandsSent().empty());
 
   ASSERT_EQ(link_.sim().Control("fault refuse ff 3").rfind("ok", 0), 0u);
   cache_.store(1);
-  profile_.SetDeviceProfile(0);  // the read fails: nothing changes
+  EXPECT_EQ(profile_.SetDeviceProfile(0), device::kRefusedFF);  // the read fails: no change
   EXPECT_EQ(cache_.load(), 1);
 
   // The read is answered, then the keyboard goes away before the write.
   ASSERT_EQ(link_.sim().Control("fault clear").rfind("ok", 0), 0u);
   ASSERT_EQ(link_.sim().Control("fault disconnect 1").rfind("ok", 0), 0u);
-  profile_.SetDeviceProfile(2);
+  EXPECT_NE(profile_.SetDeviceProfile(2), device::kOk);
   EXPECT_EQ(cache_.load(), -1);
 }
 
@@ -84,7 +85,7 @@ TEST_F(DeviceProfileTest, WithoutAKeyboardTheProfileIsUnknownEveryTime) {
 }
 
 TEST_F(DeviceProfileTest, SyncFollowsTheKeyboard) {
-  profile_.SetDeviceProfile(1);
+  ASSERT_EQ(profile_.SetDeviceProfile(1), device::kOk);
   cache_.store(-1);  // as after an unplug and replug: read again
   RecordingButtons buttons;
   SyncProfileButtons(profile_, buttons);
@@ -92,7 +93,7 @@ TEST_F(DeviceProfileTest, SyncFollowsTheKeyboard) {
 }
 
 TEST_F(DeviceProfileTest, ButtonOfTheKeyboardsProfileOnlyRereadsTheLighting) {
-  profile_.SetDeviceProfile(0);
+  ASSERT_EQ(profile_.SetDeviceProfile(0), device::kOk);
   RecordingButtons buttons;
   OnProfileButton(0, profile_, buttons);
   EXPECT_EQ(buttons.events, (std::vector<std::string>{"current 0", "lighting 0"}));

@@ -4,6 +4,7 @@
 
 #include "cli_output.h"
 #include "commands.h"
+#include "device/device_result.h"
 #include "open_link.h"
 #include "profiles/device_profile.h"
 
@@ -22,8 +23,10 @@ int RunProfile(const ParsedArgs& parsed) {
   profiles::DeviceProfile profile(link->commands(), cache);
   if (!args.empty()) {
     const int wanted = args[0][0] - '0';
-    profile.SetDeviceProfile(wanted);
-    if (cache.load() != wanted) return Fail(kExitFailed, "the keyboard did not take the profile");
+    if (const int set = profile.SetDeviceProfile(wanted); set != device::kOk) {
+      return Fail(kExitFailed, std::string("the keyboard did not take the profile: ") +
+                                   device::DescribeResult(set));
+    }
     return kExitOk;
   }
   const int current = profile.GetDeviceProfile();
