@@ -11,7 +11,7 @@
 #include "dispatcher.h"
 #include "quellin/quellin.h"
 #include "registry.h"
-#include "simkbd/trace.h"
+#include "trace_file.h"
 
 namespace quellin {
 
@@ -35,6 +35,8 @@ class Library final : public BackendEvents {
   int SendFeature(const QuellinUnitSelector& selector, std::span<const uint8_t> report);
   int GetFeature(const QuellinUnitSelector& selector, std::span<uint8_t> report);
   uint32_t Register(const QuellinUnitSelector& selector, QuellinCallback callback, uint32_t tag);
+  // Cancelling returns once no callback of the cancelled registrations runs and none is still
+  // to come, except on the callback thread, where the running callback is the caller.
   bool Cancel(uint32_t id);
   int CancelCallback(QuellinCallback callback);
 
@@ -46,12 +48,15 @@ class Library final : public BackendEvents {
   std::vector<Collection> Collections() const;
   std::vector<Collection> Matching(const QuellinUnitSelector& selector) const;
   bool Send(const Collection& collection, std::span<const uint8_t> report);
+  // Says why a transfer failed, in the diagnostics and in the trace.
+  void NoteFailure(const char* what, const Collection& collection, std::span<const uint8_t> report,
+                   int error);
   void UpdateInputInterest();  // with change_mutex_ held
 
   std::unique_ptr<Backend> backend_;
   Registry registry_;
   Dispatcher dispatcher_;
-  simkbd::TraceWriter trace_;
+  TraceFile trace_;
 
   // Held while the set of collections changes and while standing requests are added, so a
   // new request and a plug event never miss (or double) each other.

@@ -36,7 +36,8 @@ class Registry {
   uint32_t AddStandingWrite(const QuellinUnitSelector& selector, std::vector<uint8_t> data);
 
   bool Remove(uint32_t id);
-  int RemoveByCallback(QuellinCallback callback);
+  // The ids of the registrations removed.
+  std::vector<uint32_t> RemoveByCallback(QuellinCallback callback);
   void Clear();
   bool IsRegistered(uint32_t id) const;
 
