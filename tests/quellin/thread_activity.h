@@ -85,13 +85,15 @@ bool WaitUntil(Condition condition, std::chrono::seconds limit = std::chrono::se
   return true;
 }
 
-// Each of the library's threads is blocked in a system call: nothing left to do.
+// Both of the library's threads (the callback thread and the backend's) have started and are
+// blocked in a system call: nothing left to do.
 inline bool LibraryIsIdle() {
   const std::set<std::string> ids = LibraryThreads();
+  if (ids.size() != 2) return false;
   for (const std::string& id : ids) {
     if (BlockedSyscall(std::stoi(id)) < 0) return false;
   }
-  return !ids.empty();
+  return true;
 }
 
 }  // namespace quellin::testing
