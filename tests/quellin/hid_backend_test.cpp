@@ -193,8 +193,9 @@ TEST_F(HidBackendTest, ANodeThatFailsCountsAsUnplugged) {
         system_->AddReadFd(kOtherNode, 900);  // never opened
         break;
     }
-    ASSERT_NE(library_->Register(SelectorOf(kIndicator), Recorder::First, kCtrl), 0u);
+    // The node is opened (and fails) only once someone listens to it.
     ASSERT_EQ(library_->DeviceCount(SelectorOf(kIndicator)), 1);
+    ASSERT_NE(library_->Register(SelectorOf(kIndicator), Recorder::First, kCtrl), 0u);
 
     std::size_t expected = 1;
     if (c.failure == Failure::kHangUp) {
