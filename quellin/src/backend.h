@@ -35,7 +35,7 @@ class Backend {
   virtual ~Backend() = default;
   // Learns the collections present now (reporting them through events before returning)
   // and starts watching. False when the backend cannot be used at all.
-  virtual bool Start(BackendEvents* events) = 0;
+  [[nodiscard]] virtual bool Start(BackendEvents* events) = 0;
   // Stops every thread; no event is reported afterwards.
   virtual void Stop() = 0;
 

@@ -18,6 +18,6 @@ void Log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)
 void LogReport(const char* what, std::span<const uint8_t> report);
 
 // The text of an errno value (thread-safe, unlike strerror).
-std::string ErrorText(int error_number);
+[[nodiscard]] std::string ErrorText(int error_number);
 
 }  // namespace quellin

@@ -24,7 +24,7 @@ struct PendingNotification {
 };
 
 // True on the callback thread of any running library.
-bool OnAnyCallbackThread();
+[[nodiscard]] bool OnAnyCallbackThread();
 
 class Dispatcher {
  public:
@@ -39,7 +39,7 @@ class Dispatcher {
   // Drops what is still queued and joins the thread; waits for a running callback to return.
   void Stop();
   void Post(PendingNotification notification);
-  bool OnDispatcherThread() const;
+  [[nodiscard]] bool OnDispatcherThread() const;
 
   // For registrations already removed from the registry: drops their queued notifications
   // and waits until a running callback of one of them has returned. On the callback thread

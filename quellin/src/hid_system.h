@@ -21,20 +21,20 @@ class HidSystem {
  public:
   virtual ~HidSystem() = default;
   // The collections of every HID device present now.
-  virtual std::vector<Collection> Enumerate() = 0;
+  [[nodiscard]] virtual std::vector<Collection> Enumerate() = 0;
   // Like open(2): a descriptor, or -1 with errno set.
-  virtual int Open(const std::string& node, int flags) = 0;
-  virtual DescriptorRead ReadDescriptor(int fd) = 0;
+  [[nodiscard]] virtual int Open(const std::string& node, int flags) = 0;
+  [[nodiscard]] virtual DescriptorRead ReadDescriptor(int fd) = 0;
   // Turns readable when a device comes or goes; -1 when there is no such thing.
-  virtual int HotplugFd() const = 0;
+  [[nodiscard]] virtual int HotplugFd() const = 0;
   // Takes the pending hot-plug news; true when there was any.
-  virtual bool DrainHotplug() = 0;
+  [[nodiscard]] virtual bool DrainHotplug() = 0;
 };
 
 // hidapi's hidraw enumeration and a udev monitor; null when hidapi cannot be initialised.
-std::unique_ptr<HidSystem> MakeHidrawSystem();
+[[nodiscard]] std::unique_ptr<HidSystem> MakeHidrawSystem();
 
 // The report descriptor of an open hidraw node (HIDIOCGRDESCSIZE, then HIDIOCGRDESC).
-DescriptorRead ReadHidrawDescriptor(int fd);
+[[nodiscard]] DescriptorRead ReadHidrawDescriptor(int fd);
 
 }  // namespace quellin

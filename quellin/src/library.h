@@ -22,23 +22,26 @@ class Library final : public BackendEvents {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  bool Start();
+  [[nodiscard]] bool Start();
   void Stop();
   bool OnCallbackThread() const { return dispatcher_.OnDispatcherThread(); }
 
-  int DeviceCount(const QuellinUnitSelector& selector) const;
+  [[nodiscard]] int DeviceCount(const QuellinUnitSelector& selector) const;
   // Sends to every matching collection, or only the first; returns how many got it.
-  int Write(const QuellinUnitSelector& selector, std::span<const uint8_t> report, bool first_only);
+  [[nodiscard]] int Write(const QuellinUnitSelector& selector, std::span<const uint8_t> report,
+                          bool first_only);
   // Returns how many got it now; id gets the standing write's id.
-  int WriteStanding(const QuellinUnitSelector& selector, std::span<const uint8_t> report,
-                    uint32_t& id);
-  int SendFeature(const QuellinUnitSelector& selector, std::span<const uint8_t> report);
-  int GetFeature(const QuellinUnitSelector& selector, std::span<uint8_t> report);
-  uint32_t Register(const QuellinUnitSelector& selector, QuellinCallback callback, uint32_t tag);
+  [[nodiscard]] int WriteStanding(const QuellinUnitSelector& selector,
+                                  std::span<const uint8_t> report, uint32_t& id);
+  [[nodiscard]] int SendFeature(const QuellinUnitSelector& selector,
+                                std::span<const uint8_t> report);
+  [[nodiscard]] int GetFeature(const QuellinUnitSelector& selector, std::span<uint8_t> report);
+  [[nodiscard]] uint32_t Register(const QuellinUnitSelector& selector, QuellinCallback callback,
+                                  uint32_t tag);
   // Cancelling returns once no callback of the cancelled registrations runs and none is still
   // to come, except on the callback thread, where the running callback is the caller.
-  bool Cancel(uint32_t id);
-  int CancelCallback(QuellinCallback callback);
+  [[nodiscard]] bool Cancel(uint32_t id);
+  [[nodiscard]] int CancelCallback(QuellinCallback callback);
 
   // BackendEvents
   void CollectionsChanged(std::vector<Collection> collections) override;

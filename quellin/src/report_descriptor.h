@@ -23,15 +23,16 @@ struct DescriptorLayout {
   bool complete = true;   // false when cut short or malformed: collections holds what came before
 };
 
-DescriptorLayout ParseReportDescriptor(std::span<const uint8_t> descriptor);
+[[nodiscard]] DescriptorLayout ParseReportDescriptor(std::span<const uint8_t> descriptor);
 
 // The index of the collection the input report belongs to, or -1.
-int CollectionForInputReport(const DescriptorLayout& layout, std::span<const uint8_t> report);
+[[nodiscard]] int CollectionForInputReport(const DescriptorLayout& layout,
+                                           std::span<const uint8_t> report);
 
 // Routes an input report read from a hidraw node to the collection of the node it belongs to.
 // A node with one collection owns all its reports; with several, the node's report descriptor
 // decides. Returns the index in node_collections, or -1 when no collection claims it.
-int RouteInputReport(std::span<const Collection> node_collections, const DescriptorLayout& layout,
-                     std::span<const uint8_t> report);
+[[nodiscard]] int RouteInputReport(std::span<const Collection> node_collections,
+                                   const DescriptorLayout& layout, std::span<const uint8_t> report);
 
 }  // namespace quellin

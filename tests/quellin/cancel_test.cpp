@@ -252,7 +252,7 @@ TEST(Cancel, FromACallbackDoesNotWaitForItself) {
     std::lock_guard lock(g_stream.mutex);
     g_stream.witnessed = 0;
   }
-  library->Register(kCommandSelector, WitnessCallback, 3);
+  ASSERT_NE(library->Register(kCommandSelector, WitnessCallback, 3), 0u);
   for (uint8_t i = 0; i < 3; ++i)
     Report(*library, i);
   {

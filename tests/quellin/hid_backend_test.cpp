@@ -249,9 +249,9 @@ TEST_F(HidBackendTest, TheDescriptorDecidesWhichCollectionOfASharedNodeAReportRe
     system_->AddReadFd(kOtherNode, std::exchange(other.backend_end, -1));
     SetDebugLevel(kLogErrors);
     ::testing::internal::CaptureStderr();
-    library_->Register(SelectorOf(kConsumer), Recorder::First, kCons);
-    library_->Register(SelectorOf(kCommand), Recorder::First, kCtrl);
-    library_->Register(SelectorOf(kIndicator), Recorder::Second, 0);
+    ASSERT_NE(library_->Register(SelectorOf(kConsumer), Recorder::First, kCons), 0u);
+    ASSERT_NE(library_->Register(SelectorOf(kCommand), Recorder::First, kCtrl), 0u);
+    ASSERT_NE(library_->Register(SelectorOf(kIndicator), Recorder::Second, 0), 0u);
 
     shared.Send({0x02, 0xE9, 0x00});
     shared.Send({0x04, 0x2F, 0x00, 0x03});
