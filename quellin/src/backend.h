@@ -11,6 +11,16 @@
 
 namespace quellin {
 
+// The outcome of moving one report: how many bytes moved, or why nothing did.
+struct Transfer {
+  int bytes = 0;
+  int error = 0;  // an errno value; 0 when the transfer worked
+
+  static Transfer Done(std::size_t moved) { return {static_cast<int>(moved), 0}; }
+  static Transfer Failed(int error_number) { return {0, error_number}; }
+  bool ok() const { return error == 0; }
+};
+
 // Called by a backend from its own thread, one call at a time, in the order things happen.
 class BackendEvents {
  public:
@@ -25,14 +35,17 @@ class Backend {
   virtual ~Backend() = default;
   // Learns the collections present now (reporting them through events before returning)
   // and starts watching. False when the backend cannot be used at all.
-  virtual bool Start(BackendEvents* events) = 0;
+  [[nodiscard]] virtual bool Start(BackendEvents* events) = 0;
   // Stops every thread; no event is reported afterwards.
   virtual void Stop() = 0;
 
-  virtual bool WriteOutput(const Collection& collection, std::span<const uint8_t> report) = 0;
-  virtual bool SendFeature(const Collection& collection, std::span<const uint8_t> report) = 0;
-  // report[0] holds the report id on entry. Returns the bytes read, 0 on failure.
-  virtual int GetFeature(const Collection& collection, std::span<uint8_t> report) = 0;
+  [[nodiscard]] virtual Transfer WriteOutput(const Collection& collection,
+                                             std::span<const uint8_t> report) = 0;
+  [[nodiscard]] virtual Transfer SendFeature(const Collection& collection,
+                                             std::span<const uint8_t> report) = 0;
+  // report[0] holds the report id on entry; the bytes read replace it.
+  [[nodiscard]] virtual Transfer GetFeature(const Collection& collection,
+                                            std::span<uint8_t> report) = 0;
 
   // The collections whose input reports someone is registered for; a backend that has to
   // open a collection to hear from it opens these.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "simkbd/trace.h"
@@ -35,6 +36,12 @@ void LogReport(const char* what, std::span<const uint8_t> report) {
   // The trace line format reads well on a terminal too; drop its direction mark.
   std::string line = simkbd::FormatTraceLine(simkbd::TraceDirection::kToKeyboard, report);
   std::fprintf(stderr, "quellin: %s%s", what, line.c_str() + 1);
+}
+
+std::string ErrorText(int error_number) {
+  char buffer[128];
+  // The GNU strerror_r returns the text, in buffer or in a static table.
+  return strerror_r(error_number, buffer, sizeof buffer);
 }
 
 }  // namespace quellin

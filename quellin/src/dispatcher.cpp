@@ -2,15 +2,24 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace quellin {
 namespace {
-thread_local bool t_callback_thread = false;
+
+// Set on a dispatcher's own thread. A thread-local rather than a comparison with thread_'s id,
+// which another thread may be joining at the same moment.
+thread_local const Dispatcher* t_dispatcher = nullptr;
+
+bool Contains(std::span<const uint32_t> ids, uint32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+}  // namespace
+
 bool OnAnyCallbackThread() {
-  return t_callback_thread;
+  return t_dispatcher != nullptr;
 }
 
 Dispatcher::Dispatcher(std::function<bool(uint32_t)> still_registered)
@@ -47,23 +56,39 @@ void Dispatcher::Post(PendingNotification notification) {
 }
 
 bool Dispatcher::OnDispatcherThread() const {
-  return std::this_thread::get_id() == thread_.get_id();
+  return t_dispatcher == this;
+}
+
+void Dispatcher::Forget(std::span<const uint32_t> registrations) {
+  std::unique_lock lock(mutex_);
+  std::erase_if(queue_, [&](const PendingNotification& pending) {
+    return Contains(registrations, pending.registration);
+  });
+  if (OnDispatcherThread()) return;
+  returned_.wait(lock, [&] { return !Contains(registrations, running_); });
 }
 
 void Dispatcher::Run() {
-  t_callback_thread = true;
+  t_dispatcher = this;
   pthread_setname_np(pthread_self(), "quellin-events");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
-    PendingNotification next = std::move(queue_.front());
+    if (stopping_) break;
+    const PendingNotification next = std::move(queue_.front());
     queue_.pop_front();
+    // Asked and marked under the lock: a cancellation either comes first, and the notification
+    // is dropped, or finds the callback running and waits for it.
+    if (!still_registered_(next.registration)) continue;
+    running_ = next.registration;
     // No lock is held while the callback runs: it may call back into the library.
     lock.unlock();
-    if (still_registered_(next.registration)) Deliver(next);
+    Deliver(next);
     lock.lock();
+    running_ = 0;
+    returned_.notify_all();
   }
+  t_dispatcher = nullptr;
 }
 
 void Dispatcher::Deliver(const PendingNotification& pending) {

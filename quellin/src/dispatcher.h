@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,12 +24,12 @@ struct PendingNotification {
 };
 
 // True on the callback thread of any running library.
-bool OnAnyCallbackThread();
+[[nodiscard]] bool OnAnyCallbackThread();
 
 class Dispatcher {
  public:
-  // still_registered is asked right before each delivery, so that a cancellation also stops
-  // notifications that were already queued.
+  // still_registered is asked right before each delivery, under the dispatcher's lock, so that
+  // a cancellation also stops notifications that were already queued.
   explicit Dispatcher(std::function<bool(uint32_t)> still_registered);
   ~Dispatcher();
   Dispatcher(const Dispatcher&) = delete;
@@ -38,7 +39,12 @@ class Dispatcher {
   // Drops what is still queued and joins the thread; waits for a running callback to return.
   void Stop();
   void Post(PendingNotification notification);
-  bool OnDispatcherThread() const;
+  [[nodiscard]] bool OnDispatcherThread() const;
+
+  // For registrations already removed from the registry: drops their queued notifications
+  // and waits until a running callback of one of them has returned. On the callback thread
+  // it cannot wait (the running callback is the caller), so it only drops.
+  void Forget(std::span<const uint32_t> registrations);
 
  private:
   void Run();
@@ -47,7 +53,9 @@ class Dispatcher {
   std::function<bool(uint32_t)> still_registered_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable returned_;  // a callback returned
   std::deque<PendingNotification> queue_;
+  uint32_t running_ = 0;  // the registration whose callback runs now, 0 for none
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -71,6 +71,9 @@ QUELLIN_EXPORT int QUELLIN_CALL Debug(int level) {
 
 QUELLIN_EXPORT int QUELLIN_CALL Init(int flags) {
   if (flags != 0) return 0;
+  // End holds the lifecycle lock while it waits for the callback thread, so a callback must
+  // not take it; it can only be told whether the library runs.
+  if (quellin::OnAnyCallbackThread()) return Current() ? 1 : 0;
   std::lock_guard lifecycle(g_lifecycle_mutex);
   if (Current()) return 1;
   std::unique_ptr<quellin::Backend> backend = quellin::MakeBackendFromEnvironment();

@@ -1,52 +1,40 @@
 #include "hid_backend.h"
 
 #include <fcntl.h>
-#include <hidapi.h>
+#include <linux/hidraw.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <tuple>
 
 #include "diagnostics.h"
 
 namespace quellin {
 namespace {
 
-// Without a udev monitor the list of devices is re-read this often.
+// Without a hot-plug monitor the list of devices is re-read this often.
 constexpr int kFallbackScanMs = 500;
 
-std::vector<uint8_t> ReadReportDescriptor(const std::string& node) {
-  const std::string name = std::filesystem::path(node).filename().string();
-  std::ifstream file("/sys/class/hidraw/" + name + "/device/report_descriptor", std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+bool HasNode(const std::vector<Collection>& collections, const std::string& node) {
+  return std::any_of(collections.begin(), collections.end(),
+                     [&](const Collection& c) { return c.node == node; });
+}
+
+const char* WhatPollSaw(short revents) {
+  if (revents & POLLNVAL) return "is no longer open";
+  if (revents & POLLERR) return "reports an error";
+  if (revents & POLLHUP) return "hung up";
+  return "cannot be read";
 }
 
 }  // namespace
 
-int RouteInputReport(const std::vector<Collection>& node_collections,
-                     std::span<const TopLevelCollection> layout, std::span<const uint8_t> report) {
-  if (node_collections.size() == 1) return 0;
-  if (node_collections.empty() || report.empty()) return -1;
-  const int index = CollectionForInputReport(layout, report[0]);
-  if (index < 0) return -1;
-  const TopLevelCollection& owner = layout[static_cast<std::size_t>(index)];
-  for (std::size_t i = 0; i < node_collections.size(); ++i) {
-    if (node_collections[i].usage_page == owner.usage_page &&
-        node_collections[i].usage == owner.usage) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
+HidBackend::HidBackend() : HidBackend(MakeHidrawSystem()) {}
 
-HidBackend::HidBackend() = default;
+HidBackend::HidBackend(std::unique_ptr<HidSystem> system) : system_(std::move(system)) {}
 
 HidBackend::~HidBackend() {
   Stop();
@@ -54,20 +42,16 @@ HidBackend::~HidBackend() {
 
 bool HidBackend::Start(BackendEvents* events) {
   events_ = events;
-  if (hid_init() != 0) {
-    Log(kLogErrors, "hidapi cannot be initialised");
-    return false;
-  }
+  if (!system_) return false;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   wake_read_ = pipe_fds[0];
   wake_write_ = pipe_fds[1];
-  have_monitor_ = monitor_.Open("hidraw");
-  if (!have_monitor_) {
+  if (system_->HotplugFd() < 0) {
     Log(kLogErrors, "no udev monitor; looking for keyboards every %d ms", kFallbackScanMs);
   }
   stopping_ = false;
-  present_ = Enumerate();
+  present_ = system_->Enumerate();
   events_->CollectionsChanged(present_);
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -79,17 +63,12 @@ void HidBackend::Stop() {
     Wake();
     thread_.join();
   }
-  // Also after a failed start, and for handles a late caller opened after the thread ended.
+  // Also after a failed start, and for descriptors a late caller opened after the thread ended.
   for (auto& [node, reader] : readers_) {
     if (reader.fd >= 0) ::close(reader.fd);
   }
   readers_.clear();
-  {
-    std::lock_guard lock(handles_mutex_);
-    for (auto& [node, handle] : handles_)
-      hid_close(handle);
-    handles_.clear();
-  }
+  CloseWriteFdsExcept({});
   if (wake_read_ >= 0) ::close(wake_read_);
   if (wake_write_ >= 0) ::close(wake_write_);
   wake_read_ = wake_write_ = -1;
@@ -100,45 +79,11 @@ void HidBackend::Wake() {
   [[maybe_unused]] const auto ignored = ::write(wake_write_, &byte, 1);
 }
 
-std::vector<Collection> HidBackend::Enumerate() const {
-  std::vector<Collection> collections;
-  hid_device_info* list = hid_enumerate(0, 0);
-  for (const hid_device_info* info = list; info != nullptr; info = info->next) {
-    if (info->path == nullptr) continue;
-    Collection c{monitor_.DeviceKeyOfHidraw(info->path),
-                 info->path,
-                 info->vendor_id,
-                 info->product_id,
-                 info->usage_page,
-                 info->usage};
-    if (std::find(collections.begin(), collections.end(), c) == collections.end()) {
-      collections.push_back(std::move(c));
-    }
-  }
-  hid_free_enumeration(list);
-  std::sort(collections.begin(), collections.end(), [](const Collection& a, const Collection& b) {
-    return std::tie(a.node, a.usage_page, a.usage) < std::tie(b.node, b.usage_page, b.usage);
-  });
-  return collections;
-}
-
 void HidBackend::Rescan() {
-  std::vector<Collection> now = Enumerate();
+  std::vector<Collection> now = system_->Enumerate();
   if (now == present_) return;
-  {
-    // A node that went away (or came back as something else) needs a fresh handle.
-    std::lock_guard lock(handles_mutex_);
-    for (auto it = handles_.begin(); it != handles_.end();) {
-      const bool still = std::any_of(now.begin(), now.end(),
-                                     [&](const Collection& c) { return c.node == it->first; });
-      if (still) {
-        ++it;
-      } else {
-        hid_close(it->second);
-        it = handles_.erase(it);
-      }
-    }
-  }
+  // A node that went away (or came back as something else) needs a fresh descriptor.
+  CloseWriteFdsExcept(now);
   present_ = std::move(now);
   events_->CollectionsChanged(present_);
 }
@@ -168,40 +113,52 @@ void HidBackend::SyncReaders() {
     }
   }
   for (const std::string& node : wanted) {
-    if (readers_.count(node) != 0) continue;
-    Reader reader;
-    for (const Collection& c : present_) {
-      if (c.node == node) reader.collections.push_back(c);
-    }
-    if (reader.collections.empty()) continue;
-    // Our own descriptor on the node: every open hidraw file gets its own copy of each input
-    // report, and a plain descriptor can sit in poll() without a timeout.
-    reader.fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (reader.fd < 0) {
-      Log(kLogErrors, "cannot open %s: %s", node.c_str(), std::strerror(errno));
-      continue;
-    }
-    if (reader.collections.size() > 1) {
-      const std::vector<uint8_t> descriptor = ReadReportDescriptor(node);
-      reader.layout = ParseTopLevelCollections(descriptor);
-    }
-    readers_.emplace(node, std::move(reader));
+    if (readers_.count(node) == 0) OpenReader(node);
   }
 }
 
-void HidBackend::ReadNode(const std::string& node, Reader& reader) {
+void HidBackend::OpenReader(const std::string& node) {
+  Reader reader;
+  for (const Collection& c : present_) {
+    if (c.node == node) reader.collections.push_back(c);
+  }
+  if (reader.collections.empty()) return;
+  // Our own descriptor on the node: every open hidraw file gets its own copy of each input
+  // report, and a plain descriptor can sit in poll() without a timeout.
+  reader.fd = system_->Open(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader.fd < 0) {
+    Log(kLogErrors, "cannot open %s: %s", node.c_str(), ErrorText(errno).c_str());
+    return;
+  }
+  if (reader.collections.size() > 1) {
+    // Only the report descriptor tells the node's collections apart; without it their
+    // reports go nowhere rather than to a guessed collection.
+    const DescriptorRead descriptor = system_->ReadDescriptor(reader.fd);
+    if (descriptor.error != 0) {
+      Log(kLogErrors, "%s: cannot read its report descriptor (%s); its reports are ignored",
+          node.c_str(), ErrorText(descriptor.error).c_str());
+    } else {
+      reader.layout = ParseReportDescriptor(descriptor.bytes);
+      if (!reader.layout.complete) {
+        Log(kLogErrors, "%s: malformed report descriptor; using what came before the fault",
+            node.c_str());
+      }
+    }
+  }
+  readers_.emplace(node, std::move(reader));
+}
+
+bool HidBackend::ReadReports(const std::string& node, Reader& reader) {
   uint8_t report[4096];
   for (;;) {
     const ssize_t got = ::read(reader.fd, report, sizeof report);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (got <= 0) {
-      // The node is gone; the udev monitor (or the next scan) tells the rest.
-      Log(kLogErrors, "%s: read failed, closing it", node.c_str());
-      ::close(reader.fd);
-      reader.fd = -1;
-      return;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (got < 0) {
+      Log(kLogErrors, "%s: read failed: %s", node.c_str(), ErrorText(errno).c_str());
+      return false;
     }
+    if (got == 0) return false;  // end of file: nothing more will come
     const std::span<const uint8_t> bytes(report, static_cast<std::size_t>(got));
     const int index = RouteInputReport(reader.collections, reader.layout, bytes);
     if (index < 0) {
@@ -212,23 +169,51 @@ void HidBackend::ReadNode(const std::string& node, Reader& reader) {
   }
 }
 
+bool HidBackend::ServiceReader(const std::string& node, Reader& reader, short revents) {
+  if (revents & POLLNVAL) {
+    reader.fd = -1;  // not ours any more: closing it could close someone else's
+  } else {
+    // Reports the node still holds come first, also from a node that is going.
+    const bool readable = (revents & POLLIN) == 0 || ReadReports(node, reader);
+    if (readable && (revents & (POLLERR | POLLHUP)) == 0) return true;
+  }
+  Log(kLogErrors, "%s %s; taking it as unplugged", node.c_str(), WhatPollSaw(revents));
+  return false;
+}
+
+void HidBackend::DropNodes(const std::vector<std::string>& nodes) {
+  for (const std::string& node : nodes) {
+    auto it = readers_.find(node);
+    if (it == readers_.end()) continue;
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    readers_.erase(it);
+  }
+  const std::size_t before = present_.size();
+  std::erase_if(present_, [&](const Collection& c) {
+    return std::find(nodes.begin(), nodes.end(), c.node) != nodes.end();
+  });
+  if (present_.size() == before) return;
+  CloseWriteFdsExcept(present_);
+  events_->CollectionsChanged(present_);
+}
+
 void HidBackend::Run() {
   pthread_setname_np(pthread_self(), "quellin-hid");
+  const int hotplug = system_->HotplugFd();
   while (!stopping_) {
     SyncReaders();
     std::vector<pollfd> fds{{wake_read_, POLLIN, 0}};
-    if (have_monitor_) fds.push_back({monitor_.fd(), POLLIN, 0});
+    if (hotplug >= 0) fds.push_back({hotplug, POLLIN, 0});
     const std::size_t first_reader = fds.size();
     std::vector<std::string> nodes;
     for (const auto& [node, reader] : readers_) {
-      if (reader.fd < 0) continue;
       fds.push_back({reader.fd, POLLIN, 0});
       nodes.push_back(node);
     }
-    const int ready = ::poll(fds.data(), fds.size(), have_monitor_ ? -1 : kFallbackScanMs);
+    const int ready = ::poll(fds.data(), fds.size(), hotplug >= 0 ? -1 : kFallbackScanMs);
     if (stopping_) break;
     if (ready < 0) {
-      if (errno != EINTR) Log(kLogErrors, "poll: %s", std::strerror(errno));
+      if (errno != EINTR) Log(kLogErrors, "poll: %s", ErrorText(errno).c_str());
       continue;
     }
     if (fds[0].revents != 0) {
@@ -236,71 +221,75 @@ void HidBackend::Run() {
       while (::read(wake_read_, drain, sizeof drain) > 0) {
       }
     }
+    std::vector<std::string> gone;
     for (std::size_t i = first_reader; i < fds.size(); ++i) {
       if (fds[i].revents == 0) continue;
-      auto it = readers_.find(nodes[i - first_reader]);
-      if (it != readers_.end()) ReadNode(it->first, it->second);
+      const std::string& node = nodes[i - first_reader];
+      if (!ServiceReader(node, readers_.at(node), fds[i].revents)) gone.push_back(node);
     }
-    const bool changed = have_monitor_ ? (fds[1].revents != 0 && monitor_.Drain()) : ready == 0;
+    const bool changed =
+        hotplug >= 0 ? (fds[1].revents != 0 && system_->DrainHotplug()) : ready == 0;
     if (changed) Rescan();
-    // A closed reader is reopened only after its node shows up again in a scan.
-    for (auto it = readers_.begin(); it != readers_.end();) {
-      it = it->second.fd < 0 ? readers_.erase(it) : std::next(it);
+    // After the rescan: a node that hung up can still be listed for a moment.
+    if (!gone.empty()) DropNodes(gone);
+  }
+}
+
+template <typename Io>
+Transfer HidBackend::WithWriteFd(const std::string& node, Io io) {
+  std::lock_guard lock(write_mutex_);
+  auto it = write_fds_.find(node);
+  if (it == write_fds_.end()) {
+    const int fd = system_->Open(node, O_RDWR | O_CLOEXEC);
+    if (fd < 0) return Transfer::Failed(errno);
+    it = write_fds_.emplace(node, fd).first;
+  }
+  const Transfer done = io(it->second);
+  if (!done.ok()) {
+    // The next transfer opens the node afresh: it may have come back.
+    ::close(it->second);
+    write_fds_.erase(it);
+  }
+  return done;
+}
+
+void HidBackend::CloseWriteFdsExcept(const std::vector<Collection>& keep) {
+  std::lock_guard lock(write_mutex_);
+  for (auto it = write_fds_.begin(); it != write_fds_.end();) {
+    if (HasNode(keep, it->first)) {
+      ++it;
+    } else {
+      ::close(it->second);
+      it = write_fds_.erase(it);
     }
   }
 }
 
-hid_device_* HidBackend::Handle(const std::string& node) {
-  auto it = handles_.find(node);
-  if (it != handles_.end()) return it->second;
-  hid_device* handle = hid_open_path(node.c_str());
-  if (handle == nullptr) {
-    Log(kLogErrors, "cannot open %s for writing", node.c_str());
-    return nullptr;
-  }
-  handles_.emplace(node, handle);
-  return handle;
+Transfer HidBackend::WriteOutput(const Collection& collection, std::span<const uint8_t> report) {
+  return WithWriteFd(collection.node, [&](int fd) {
+    ssize_t sent;
+    do {
+      sent = ::write(fd, report.data(), report.size());
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0) return Transfer::Failed(errno);
+    // hidraw takes a report whole or not at all.
+    if (static_cast<std::size_t>(sent) != report.size()) return Transfer::Failed(EIO);
+    return Transfer::Done(report.size());
+  });
 }
 
-void HidBackend::CloseHandle(const std::string& node) {
-  auto it = handles_.find(node);
-  if (it == handles_.end()) return;
-  hid_close(it->second);
-  handles_.erase(it);
+Transfer HidBackend::SendFeature(const Collection& collection, std::span<const uint8_t> report) {
+  return WithWriteFd(collection.node, [&](int fd) {
+    const int sent = ::ioctl(fd, HIDIOCSFEATURE(report.size()), report.data());
+    return sent < 0 ? Transfer::Failed(errno) : Transfer::Done(report.size());
+  });
 }
 
-bool HidBackend::WriteOutput(const Collection& collection, std::span<const uint8_t> report) {
-  std::lock_guard lock(handles_mutex_);
-  hid_device* handle = Handle(collection.node);
-  if (handle == nullptr) return false;
-  if (hid_write(handle, report.data(), report.size()) < 0) {
-    CloseHandle(collection.node);
-    return false;
-  }
-  return true;
-}
-
-bool HidBackend::SendFeature(const Collection& collection, std::span<const uint8_t> report) {
-  std::lock_guard lock(handles_mutex_);
-  hid_device* handle = Handle(collection.node);
-  if (handle == nullptr) return false;
-  if (hid_send_feature_report(handle, report.data(), report.size()) < 0) {
-    CloseHandle(collection.node);
-    return false;
-  }
-  return true;
-}
-
-int HidBackend::GetFeature(const Collection& collection, std::span<uint8_t> report) {
-  std::lock_guard lock(handles_mutex_);
-  hid_device* handle = Handle(collection.node);
-  if (handle == nullptr) return 0;
-  const int got = hid_get_feature_report(handle, report.data(), report.size());
-  if (got < 0) {
-    CloseHandle(collection.node);
-    return 0;
-  }
-  return got;
+Transfer HidBackend::GetFeature(const Collection& collection, std::span<uint8_t> report) {
+  return WithWriteFd(collection.node, [&](int fd) {
+    const int got = ::ioctl(fd, HIDIOCGFEATURE(report.size()), report.data());
+    return got < 0 ? Transfer::Failed(errno) : Transfer::Done(static_cast<std::size_t>(got));
+  });
 }
 
 }  // namespace quellin

@@ -1,6 +1,7 @@
 #include "library.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -57,12 +58,23 @@ int Library::DeviceCount(const QuellinUnitSelector& selector) const {
   return CountMatchingDevices(selector, Collections());
 }
 
+void Library::NoteFailure(const char* what, const Collection& collection,
+                          std::span<const uint8_t> report, int error) {
+  char where[64];
+  std::snprintf(where, sizeof where, "%s %04x:%04x failed", what, collection.usage_page,
+                collection.usage);
+  const std::string reason = ErrorText(error);
+  Log(kLogErrors, "%s: %s", where, reason.c_str());
+  trace_.Problem(std::string(where) + " (" + reason + "): " + HexBytes(report));
+}
+
 bool Library::Send(const Collection& collection, std::span<const uint8_t> report) {
-  if (!backend_->WriteOutput(collection, report)) {
-    Log(kLogErrors, "write to %04x:%04x failed", collection.usage_page, collection.usage);
+  const Transfer sent = backend_->WriteOutput(collection, report);
+  if (!sent.ok()) {
+    NoteFailure("write to", collection, report, sent.error);
     return false;
   }
-  trace_.Write(simkbd::TraceDirection::kToKeyboard, report);
+  trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
   LogReport("> ", report);
   return true;
 }
@@ -87,8 +99,12 @@ int Library::WriteStanding(const QuellinUnitSelector& selector, std::span<const 
 int Library::SendFeature(const QuellinUnitSelector& selector, std::span<const uint8_t> report) {
   int sent = 0;
   for (const Collection& collection : Matching(selector)) {
-    if (!backend_->SendFeature(collection, report)) continue;
-    trace_.Write(simkbd::TraceDirection::kToKeyboard, report);
+    const Transfer sent_now = backend_->SendFeature(collection, report);
+    if (!sent_now.ok()) {
+      NoteFailure("feature report to", collection, report, sent_now.error);
+      continue;
+    }
+    trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
     LogReport("> feature ", report);
     ++sent;
   }
@@ -97,12 +113,17 @@ int Library::SendFeature(const QuellinUnitSelector& selector, std::span<const ui
 
 int Library::GetFeature(const QuellinUnitSelector& selector, std::span<uint8_t> report) {
   const std::vector<Collection> matching = Matching(selector);
-  if (matching.empty()) return 0;
-  const int got = backend_->GetFeature(matching.front(), report);
-  if (got <= 0) return 0;
+  if (matching.empty() || report.empty()) return 0;
+  const uint8_t report_id = report[0];
+  const Transfer got = backend_->GetFeature(matching.front(), report);
+  if (!got.ok()) {
+    NoteFailure("feature report from", matching.front(), {&report_id, 1}, got.error);
+    return 0;
+  }
+  if (got.bytes <= 0) return 0;
   const auto received =
-      report.first(std::min<std::size_t>(static_cast<std::size_t>(got), report.size()));
-  trace_.Write(simkbd::TraceDirection::kFromKeyboard, received);
+      report.first(std::min<std::size_t>(static_cast<std::size_t>(got.bytes), report.size()));
+  trace_.Report(simkbd::TraceDirection::kFromKeyboard, received);
   LogReport("< feature ", received);
   return static_cast<int>(received.size());
 }
@@ -116,17 +137,26 @@ uint32_t Library::Register(const QuellinUnitSelector& selector, QuellinCallback 
 }
 
 bool Library::Cancel(uint32_t id) {
-  std::lock_guard lock(change_mutex_);
-  const bool removed = registry_.Remove(id);
-  if (removed) UpdateInputInterest();
-  return removed;
+  {
+    std::lock_guard lock(change_mutex_);
+    if (!registry_.Remove(id)) return false;
+    UpdateInputInterest();
+  }
+  // Not under change_mutex_: the callback waited for may itself register or cancel.
+  dispatcher_.Forget({&id, 1});
+  return true;
 }
 
 int Library::CancelCallback(QuellinCallback callback) {
-  std::lock_guard lock(change_mutex_);
-  const int removed = registry_.RemoveByCallback(callback);
-  if (removed > 0) UpdateInputInterest();
-  return removed;
+  std::vector<uint32_t> removed;
+  {
+    std::lock_guard lock(change_mutex_);
+    removed = registry_.RemoveByCallback(callback);
+    if (removed.empty()) return 0;
+    UpdateInputInterest();
+  }
+  dispatcher_.Forget(removed);
+  return static_cast<int>(removed.size());
 }
 
 void Library::UpdateInputInterest() {
@@ -175,7 +205,7 @@ void Library::CollectionsChanged(std::vector<Collection> collections) {
 }
 
 void Library::InputReport(const Collection& collection, std::span<const uint8_t> report) {
-  trace_.Write(simkbd::TraceDirection::kFromKeyboard, report);
+  trace_.Report(simkbd::TraceDirection::kFromKeyboard, report);
   LogReport("< ", report);
   for (const Registration& r : registry_.Registrations()) {
     if (!SelectorMatches(r.selector, collection)) continue;

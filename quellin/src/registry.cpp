@@ -38,11 +38,16 @@ bool Registry::Remove(uint32_t id) {
   return registrations_.size() + writes_.size() != before;
 }
 
-int Registry::RemoveByCallback(QuellinCallback callback) {
-  if (callback == nullptr) return 0;
+std::vector<uint32_t> Registry::RemoveByCallback(QuellinCallback callback) {
+  std::vector<uint32_t> removed;
+  if (callback == nullptr) return removed;
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::erase_if(
-      registrations_, [callback](const Registration& r) { return r.callback == callback; }));
+  std::erase_if(registrations_, [&](const Registration& r) {
+    if (r.callback != callback) return false;
+    removed.push_back(r.id);
+    return true;
+  });
+  return removed;
 }
 
 void Registry::Clear() {

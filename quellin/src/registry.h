@@ -31,21 +31,23 @@ uint32_t NextRequestId();
 
 class Registry {
  public:
-  uint32_t AddRegistration(const QuellinUnitSelector& selector, QuellinCallback callback,
-                           uint32_t tag, int current_count);
-  uint32_t AddStandingWrite(const QuellinUnitSelector& selector, std::vector<uint8_t> data);
+  [[nodiscard]] uint32_t AddRegistration(const QuellinUnitSelector& selector,
+                                         QuellinCallback callback, uint32_t tag, int current_count);
+  [[nodiscard]] uint32_t AddStandingWrite(const QuellinUnitSelector& selector,
+                                          std::vector<uint8_t> data);
 
-  bool Remove(uint32_t id);
-  int RemoveByCallback(QuellinCallback callback);
+  [[nodiscard]] bool Remove(uint32_t id);
+  // The ids of the registrations removed.
+  [[nodiscard]] std::vector<uint32_t> RemoveByCallback(QuellinCallback callback);
   void Clear();
-  bool IsRegistered(uint32_t id) const;
+  [[nodiscard]] bool IsRegistered(uint32_t id) const;
 
   std::vector<Registration> Registrations() const;
   std::vector<StandingWrite> StandingWrites() const;
 
   // Stores a registration's new device count; returns the old one, or nothing when the
   // registration is gone.
-  std::optional<int> ExchangeCount(uint32_t id, int count);
+  [[nodiscard]] std::optional<int> ExchangeCount(uint32_t id, int count);
 
  private:
   mutable std::mutex mutex_;

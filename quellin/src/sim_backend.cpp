@@ -300,19 +300,20 @@ bool SimBackend::Handle(const WireMessage& message) {
   return false;
 }
 
-bool SimBackend::WriteOutput(const Collection& collection, std::span<const uint8_t> report) {
+Transfer SimBackend::WriteOutput(const Collection& collection, std::span<const uint8_t> report) {
   const std::vector<uint8_t> message =
       EncodeWireMessage(simkbd::WireType::kOutput, collection.usage_page, collection.usage, report);
   std::lock_guard lock(fd_mutex_);
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return Transfer::Failed(ENOTCONN);
   std::size_t sent = 0;
   while (sent < message.size()) {
     const ssize_t n = ::send(fd_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Transfer::Failed(errno);
+    if (n == 0) return Transfer::Failed(EIO);
     sent += static_cast<std::size_t>(n);
   }
-  return true;
+  return Transfer::Done(report.size());
 }
 
 }  // namespace quellin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,9 +20,14 @@ class SimBackend final : public Backend {
 
   bool Start(BackendEvents* events) override;
   void Stop() override;
-  bool WriteOutput(const Collection& collection, std::span<const uint8_t> report) override;
-  bool SendFeature(const Collection&, std::span<const uint8_t>) override { return false; }
-  int GetFeature(const Collection&, std::span<uint8_t>) override { return 0; }
+  Transfer WriteOutput(const Collection& collection, std::span<const uint8_t> report) override;
+  // The simulated keyboard has no feature reports.
+  Transfer SendFeature(const Collection&, std::span<const uint8_t>) override {
+    return Transfer::Failed(EOPNOTSUPP);
+  }
+  Transfer GetFeature(const Collection&, std::span<uint8_t>) override {
+    return Transfer::Failed(EOPNOTSUPP);
+  }
 
  private:
   void Run();

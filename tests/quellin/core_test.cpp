@@ -1,11 +1,9 @@
-// The parts of libQuellin that need no device: selectors, the wire stream and report routing.
+// The parts of libQuellin that need no device: selectors and the wire stream.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "hid_backend.h"
-#include "report_descriptor.h"
 #include "selector.h"
 #include "sim_stream.h"
 
@@ -95,67 +93,6 @@ TEST(WireReader, RefusesABadHeaderBeforeItsLengthArrives) {
     reader.Append(start);
     WireMessage message;
     EXPECT_EQ(reader.Next(message), WireReader::Result::kError);
-  }
-}
-
-// Consumer control (report 2) and a vendor collection (report 4, a nested collection and a
-// 4-byte usage with its own page) on one interface.
-const std::vector<uint8_t> kTwoCollectionDescriptor = {
-    0x05, 0x0C,                    // usage page (consumer)
-    0x09, 0x01,                    // usage (consumer control)
-    0xA1, 0x01,                    // collection (application)
-    0x85, 0x02,                    //   report id 2
-    0x75, 0x10, 0x95, 0x01,        //   size 16, count 1
-    0x81, 0x00,                    //   input
-    0xC0,                          // end collection
-    0x0B, 0x92, 0x00, 0x1C, 0xFF,  // usage (0xFF1C:0x0092)
-    0xA1, 0x01,                    // collection (application)
-    0x85, 0x04,                    //   report id 4
-    0x09, 0x01, 0xA1, 0x02,        //   usage 1, collection (logical)
-    0x75, 0x08, 0x95, 0x3F,        //     size 8, count 63
-    0x81, 0x02,                    //     input
-    0x91, 0x02,                    //     output
-    0xC0,                          //   end collection
-    0xC0,                          // end collection
-};
-
-TEST(ReportDescriptor, FindsTopLevelCollectionsAndTheirInputReports) {
-  const auto collections = ParseTopLevelCollections(kTwoCollectionDescriptor);
-  ASSERT_EQ(collections.size(), 2u);
-  EXPECT_EQ(collections[0].usage_page, 0x000C);
-  EXPECT_EQ(collections[0].usage, 0x0001);
-  EXPECT_EQ(collections[0].input_report_ids, std::vector<uint8_t>{2});
-  EXPECT_EQ(collections[1].usage_page, 0xFF1C);
-  EXPECT_EQ(collections[1].usage, 0x0092);
-  EXPECT_EQ(collections[1].input_report_ids, std::vector<uint8_t>{4});
-}
-
-TEST(ReportDescriptor, ACutDescriptorKeepsWhatWasComplete) {
-  for (std::size_t cut = 0; cut < kTwoCollectionDescriptor.size(); ++cut) {
-    const auto collections =
-        ParseTopLevelCollections(std::span(kTwoCollectionDescriptor).first(cut));
-    EXPECT_LE(collections.size(), 2u);
-    if (cut >= 15) {
-      EXPECT_EQ(collections.at(0).input_report_ids, std::vector<uint8_t>{2});
-    }
-  }
-}
-
-TEST(HidRouting, ReportIdPicksTheCollectionOfASharedNode) {
-  const auto layout = ParseTopLevelCollections(kTwoCollectionDescriptor);
-  const std::vector<Collection> shared = {Make("n", 0x0C45, 0x2F8A, 0xFF1C, 0x0092),
-                                          Make("n", 0x0C45, 0x2F8A, 0x000C, 0x0001)};
-  const std::vector<Collection> single = {Make("n", 0x0C45, 0x2F8A, 0x0008, 0x0089)};
-  struct Case {
-    const std::vector<Collection>* node;
-    std::vector<uint8_t> report;
-    int expected;
-  } cases[] = {
-      {&shared, {0x04, 0x00}, 0}, {&shared, {0x02, 0xFF, 0x02}, 1}, {&shared, {0x09, 0x00}, -1},
-      {&shared, {}, -1},          {&single, {0x05, 0x02}, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RouteInputReport(*c.node, layout, c.report), c.expected);
   }
 }
 

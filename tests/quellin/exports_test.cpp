@@ -69,8 +69,9 @@ TEST(QuellinExports, HidBackendStartsWithoutAKeyboard) {
                 kCommandChannel, [](const QuellinNotification*) { return 1; }, 1),
             0u);
   EXPECT_EQ(api.WriteOne(kCommandChannel, std::vector<uint8_t>(64, 4)), 0);
-  // Hot-plug comes from the udev monitor, so waiting costs nothing.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Hot-plug comes from the udev monitor, so waiting costs nothing: a polling thread would
+  // wake several times in the measuring window.
+  ASSERT_TRUE(WaitUntil(LibraryIsIdle));
   const auto threads = LibraryThreads();
   EXPECT_EQ(threads.size(), 2u);
   const long before = WakeUps(threads);

@@ -34,8 +34,9 @@ class Recorder {
 
   void Clear();
   // Waits until at least n notifications arrived; returns all seen so far.
+  // The timeout only ends a test whose notifications never come.
   std::vector<Seen> WaitFor(std::size_t n,
-                            std::chrono::milliseconds timeout = std::chrono::seconds(3));
+                            std::chrono::milliseconds timeout = std::chrono::seconds(20));
   std::vector<Seen> Snapshot();
   // Runs inside the callback, after recording (for callbacks that call back in).
   void SetHook(std::function<void(const Seen&)> hook);

@@ -110,7 +110,12 @@ TEST_F(SimTranscript, WriteOneSendsExactlyOneOutputMessage) {
   EXPECT_EQ(message->usage_page, 0xFF1C);
   EXPECT_EQ(message->usage, 0x0092);
   EXPECT_EQ(message->payload, frame);
-  EXPECT_FALSE(keyboard.Receive(200)) << "one call, one message";
+  // One call, one message: the next one is the marker's.
+  const std::vector<uint8_t> marker = {0x04, 0xEE};
+  EXPECT_GT(Api().WriteOne(kCommandChannel, marker), 0);
+  const auto next = keyboard.Receive();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->payload, marker);
 }
 
 TEST_F(SimTranscript, WriteReachesEveryMatchingCollection) {
@@ -171,30 +176,30 @@ TEST_F(SimTranscript, PresenceChangesReachEveryRegistrationWhoseCountChanged) {
   Api().Register(kCommandChannel, Recorder::Second, 2);
   Api().Register(Selector(0xFF1C, 0x0092, 0x0C45, 0x1234), Recorder::First, 3);  // never present
 
-  for (const bool present : {false, true}) {
-    SCOPED_TRACE(present);
-    Recorder::Instance().Clear();
-    keyboard.SendPresence(present);
-    Recorder::Instance().WaitFor(2);
-    std::this_thread::sleep_for(200ms);  // nothing else may follow
-    const auto seen = Recorder::Instance().Snapshot();
-    ASSERT_EQ(seen.size(), 2u);
-    std::set<uint32_t> tags;
-    for (const Seen& s : seen) {
-      EXPECT_EQ(s.kind, QUELLIN_KIND_DEVICE_COUNT);
-      EXPECT_EQ(s.count, present ? 1u : 0u);
-      EXPECT_TRUE(s.data_null);
-      EXPECT_TRUE(s.buffer_null);
-      tags.insert(s.tag);
-    }
-    EXPECT_EQ(tags, (std::set<uint32_t>{1, 2}));
-    EXPECT_EQ(Api().Count(kCommandChannel), present ? 1 : 0);
-  }
-  // The same presence again changes no count, so nobody hears of it.
-  Recorder::Instance().Clear();
+  keyboard.SendPresence(false);
+  ASSERT_EQ(Recorder::Instance().WaitFor(2).size(), 2u);
+  EXPECT_EQ(Api().Count(kCommandChannel), 0);
   keyboard.SendPresence(true);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(Recorder::Instance().Snapshot().empty());
+  ASSERT_EQ(Recorder::Instance().WaitFor(4).size(), 4u);
+  EXPECT_EQ(Api().Count(kCommandChannel), 1);
+  // The same presence again changes no count, so nobody hears of it: the reports that follow
+  // come next.
+  keyboard.SendPresence(true);
+  keyboard.SendInput(0xFF1C, 0x0092, {0x04, 0xEE});
+
+  const auto seen = Recorder::Instance().WaitFor(6);
+  ASSERT_EQ(seen.size(), 6u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].kind, QUELLIN_KIND_DEVICE_COUNT);
+    EXPECT_EQ(seen[i].count, i < 2 ? 0u : 1u);
+    EXPECT_TRUE(seen[i].data_null);
+    EXPECT_TRUE(seen[i].buffer_null);
+  }
+  EXPECT_EQ((std::set<uint32_t>{seen[0].tag, seen[1].tag}), (std::set<uint32_t>{1, 2}));
+  EXPECT_EQ((std::set<uint32_t>{seen[2].tag, seen[3].tag}), (std::set<uint32_t>{1, 2}));
+  EXPECT_EQ(seen[4].kind, QUELLIN_KIND_DATA);
+  EXPECT_EQ(seen[5].kind, QUELLIN_KIND_DATA);
 }
 
 TEST_F(SimTranscript, CancelledRegistrationsHearNothingMore) {
@@ -212,19 +217,22 @@ TEST_F(SimTranscript, CancelledRegistrationsHearNothingMore) {
   EXPECT_EQ(Api().DeleteRequestFromUnitId(0), 0);
   EXPECT_EQ(Api().DeleteRequestFromHandle(Recorder::Second), 2);
 
+  // A registration made afterwards hears everything: the link itself is fine. Anything the
+  // cancelled ones heard would come before its last notification.
+  Api().Register(kConsumer, Recorder::First, 9);
   keyboard.SendInput(0xFF1C, 0x0092, CommandFrame());
   keyboard.SendInput(0x000C, 0x0001, {0xFF, 0x02});
   keyboard.SendPresence(false);
   keyboard.SendPresence(true);
-  // A registration made afterwards still hears the next report: the link itself is fine.
-  std::this_thread::sleep_for(100ms);
-  Api().Register(kConsumer, Recorder::First, 9);
   keyboard.SendInput(0x000C, 0x0001, {0x01, 0x04});
-  const auto seen = Recorder::Instance().WaitFor(1);
-  std::this_thread::sleep_for(100ms);
-  ASSERT_EQ(Recorder::Instance().Snapshot().size(), 1u);
-  EXPECT_EQ(seen[0].tag, 9u);
-  EXPECT_EQ(seen[0].bytes, (std::vector<uint8_t>{0x01, 0x04}));
+  const auto seen = Recorder::Instance().WaitFor(4);
+  ASSERT_EQ(seen.size(), 4u);
+  for (const Seen& s : seen)
+    EXPECT_EQ(s.tag, 9u);
+  EXPECT_EQ(seen[0].bytes, (std::vector<uint8_t>{0xFF, 0x02}));
+  EXPECT_EQ(seen[1].count, 0u);
+  EXPECT_EQ(seen[2].count, 1u);
+  EXPECT_EQ(seen[3].bytes, (std::vector<uint8_t>{0x01, 0x04}));
 }
 
 TEST_F(SimTranscript, RefusedCallsReturnZeroAndSendNothing) {
@@ -289,13 +297,18 @@ TEST_F(SimTranscript, RefusedCallsReturnZeroAndSendNothing) {
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(id, 0u) << "a refused call leaves no id behind";
   }
-  EXPECT_FALSE(keyboard.Receive(300)) << "a refused call sent something";
+  // The right value still works, and its message is the first the keyboard gets.
+  const std::vector<uint8_t> marker = {0x04, 0xEE};
+  EXPECT_GT(api.WriteOne(sel, marker), 0);
+  const auto message = keyboard.Receive();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->payload, marker) << "a refused call sent something";
+  // A refused registration would hear the report before this one.
+  ASSERT_NE(api.Register(sel, Recorder::Second, 2), 0u);
   keyboard.SendInput(0xFF1C, 0x0092, frame);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(Recorder::Instance().Snapshot().empty()) << "a refused registration was made";
-
-  EXPECT_GT(api.WriteOne(sel, frame), 0);  // and the right value still works
-  EXPECT_TRUE(keyboard.Receive());
+  const auto seen = Recorder::Instance().WaitFor(1);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].callback, 2) << "a refused registration was made";
 }
 
 TEST_F(SimTranscript, MalformedMessagesDropTheLinkAndTheKeyboard) {
@@ -358,15 +371,11 @@ TEST_F(SimTranscript, InitWithoutTheSimulatorWaitsForIt) {
   EXPECT_GT(Api().Init(0), 0) << "a second Init is fine";
   Api().Register(kCommandChannel, Recorder::First, kCtrl);
 
-  std::this_thread::sleep_for(100ms);
-  const auto started = std::chrono::steady_clock::now();
-  FakeKeyboard keyboard(socket_);  // the simulator starts
-  ASSERT_TRUE(keyboard.Accept(3000));
-  // The socket's appearance brings the library at once; on a loaded machine the first try
-  // can fall between the simulator's bind and listen, and the next timed try follows 500 ms
-  // later.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms)
-      << "the socket's appearance should bring the library";
+  // The library waits for the socket's folder to change (AnIdleLibraryDoesNotWakeUp shows it
+  // does not poll); the simulator starts then.
+  ASSERT_TRUE(WaitUntil(LibraryIsIdle));
+  FakeKeyboard keyboard(socket_);
+  ASSERT_TRUE(keyboard.Accept(10000)) << "the socket's appearance should bring the library";
   keyboard.SendHello(true);
   const auto seen = Recorder::Instance().WaitFor(1);
   ASSERT_EQ(seen.size(), 1u);
@@ -377,14 +386,16 @@ TEST_F(SimTranscript, InitWithoutTheSimulatorWaitsForIt) {
 TEST_F(SimTranscript, StandingStatusWriteFollowsTheKeyboardUntilCancelled) {
   FakeKeyboard keyboard(socket_);
   StartWith(keyboard, /*present=*/false);
+  // Its notifications come after the standing writes to a keyboard that appeared.
+  Api().Register(kIndicator, Recorder::Second, kDel);
   const std::vector<uint8_t> status = {0x05, 0x02};
+  const std::vector<uint8_t> marker = {0x04, 0xEE};
   uint32_t id = 0;
   EXPECT_EQ(Api().RequestStatusWrite(&kIndicator, Recorder::First, kDel, status.data(), 2,
                                      CheckValue(kIndicator, Recorder::First, kDel, status), &id),
             0)
       << "nothing to send to yet";
   EXPECT_NE(id, 0u);
-  EXPECT_FALSE(keyboard.Receive(200));
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -395,12 +406,23 @@ TEST_F(SimTranscript, StandingStatusWriteFollowsTheKeyboardUntilCancelled) {
     EXPECT_EQ(message->usage_page, 0x0008);
     EXPECT_EQ(message->usage, 0x0089);
     EXPECT_EQ(message->payload, status);
+    // Once per plug: the next message is the marker.
+    ASSERT_EQ(Recorder::Instance().WaitFor(2 * round + 1).size(), 2u * round + 1);
+    EXPECT_GT(Api().WriteOne(kCommandChannel, marker), 0);
+    const auto next = keyboard.Receive();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->payload, marker);
     keyboard.SendPresence(false);
+    ASSERT_EQ(Recorder::Instance().WaitFor(2 * round + 2).size(), 2u * round + 2);
   }
 
   EXPECT_EQ(Api().DeleteRequestFromUnitId(id), 1);
   keyboard.SendPresence(true);
-  EXPECT_FALSE(keyboard.Receive(300));
+  ASSERT_EQ(Recorder::Instance().WaitFor(5).size(), 5u);
+  EXPECT_GT(Api().WriteOne(kCommandChannel, marker), 0);
+  const auto next = keyboard.Receive();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->payload, marker) << "a cancelled status write was sent";
 }
 
 TEST_F(SimTranscript, CallbacksMayCallBackIn) {
@@ -408,19 +430,27 @@ TEST_F(SimTranscript, CallbacksMayCallBackIn) {
   StartWith(keyboard);
   std::atomic<uint32_t> own_id{0};
   const std::vector<uint8_t> answer = {0x04, 0x99};
-  Recorder::Instance().SetHook([&](const Seen&) {
+  Recorder::Instance().SetHook([&](const Seen& seen) {
+    if (seen.callback != 1) return;
     Api().WriteOne(kCommandChannel, answer);
-    Api().DeleteRequestFromUnitId(own_id.load());
+    EXPECT_EQ(Api().End(), 0) << "End cannot wait for the callback that calls it";
+    EXPECT_GT(Api().Init(0), 0) << "the library runs on";
+    EXPECT_EQ(Api().DeleteRequestFromUnitId(own_id.load()), 1);
   });
   own_id = Api().Register(kCommandChannel, Recorder::First, kCtrl);
+  Api().Register(kCommandChannel, Recorder::Second, 2);  // hears each report after the first
   keyboard.SendInput(0xFF1C, 0x0092, {0x04, 0x01});
   keyboard.SendInput(0xFF1C, 0x0092, {0x04, 0x02});
 
   const auto message = keyboard.Receive();
   ASSERT_TRUE(message);
   EXPECT_EQ(message->payload, answer);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Recorder::Instance().Snapshot().size(), 1u) << "it cancelled itself after one";
+  const auto seen = Recorder::Instance().WaitFor(3);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].callback, 1);
+  EXPECT_EQ(seen[1].callback, 2);
+  EXPECT_EQ(seen[2].callback, 2) << "it cancelled itself after one";
+  EXPECT_EQ(seen[2].bytes, (std::vector<uint8_t>{0x04, 0x02}));
 }
 
 TEST_F(SimTranscript, TraceFileHasOneLinePerReport) {
@@ -453,7 +483,8 @@ TEST_F(SimTranscript, AnIdleLibraryDoesNotWakeUp) {
       ASSERT_GT(Api().Init(0), 0);
     }
     Api().Register(kCommandChannel, Recorder::First, kCtrl);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntil(LibraryIsIdle));
+    // A measuring window, not a wait: a polling thread would wake several times in it.
     const std::set<std::string> library_threads = LibraryThreads();
     EXPECT_EQ(library_threads.size(), 2u) << "the callback thread and the backend's thread";
     const long before = WakeUps(library_threads);

@@ -14,9 +14,25 @@
  * QUELLIN_TRACE=FILE appends every report sent and received to FILE, one a line:
  *   "> " (to the keyboard) or "< " (from it), then the bytes as lowercase hex pairs separated
  *   by single spaces.
+ * A transfer that failed gets a line of its own that starts with "! ", so that readers of
+ * report lines skip it: what failed, the collection, the system's reason and the report, e.g.
+ *   ! write to ff1c:0092 failed (No such device): 04 2f 00 03 ...
+ * Nothing else starts with "! " or is written without one of the three marks.
  *
  * Callbacks run on one thread of the library, one at a time, in the order the events
- * happened. A callback may call into the library (except End).
+ * happened. A callback may call into the library; End and Init called from a callback do
+ * nothing (see there).
+ *
+ * Cancelling and callbacks. When DeleteRequestFromUnitId, DeleteRequestFromHandle or End
+ * returns on any other thread than the callback thread, no callback of a cancelled
+ * registration is running and none will run: a callback that was running has returned, and
+ * notifications still queued for it are dropped. So a caller may free what its callback uses
+ * as soon as the cancel returns. The cancel waits for that callback, so the caller must not
+ * hold anything the callback waits for.
+ * On the callback thread a cancel cannot wait (the callback running is the caller itself):
+ * it returns at once, no notification of the cancelled registration is delivered after it,
+ * and the calling callback runs on until it returns. A callback that cancels another
+ * registration gets the full guarantee, since only one callback runs at a time.
  */
 #ifndef QUELLIN_QUELLIN_H
 #define QUELLIN_QUELLIN_H
@@ -109,10 +125,12 @@ int QUELLIN_CALL Debug(int level);
 
 /* Starts the library with the backend chosen by QUELLIN_BACKEND. flags must be 0.
  * Returns > 0 on success, 0 when the backend cannot be used. A second call returns > 0
- * without restarting. */
+ * without restarting. From a callback it starts nothing: > 0 while the library runs, else 0. */
 int QUELLIN_CALL Init(int flags);
 
-/* Cancels every registration and stops the library's threads. Returns 1. */
+/* Cancels every registration and stops the library's threads. It returns once no callback
+ * runs and none will (a running callback has returned first). Returns 1. From a callback it
+ * cannot wait for the callback thread, so it does nothing and returns 0. */
 int QUELLIN_CALL End(void);
 
 /* Returns the number of devices with a collection matching the selector (0 = none).
@@ -122,10 +140,12 @@ int QUELLIN_CALL RequestGetDeviceCount(const QuellinUnitSelector* selector,
                                        uint32_t* id_out);
 
 /* Cancels the registration or standing status write that returned id. Id 0 is accepted and
- * does nothing. Returns 1 when one was cancelled, else 0. Unchecked: it only ever removes. */
+ * does nothing. Returns 1 when one was cancelled, else 0. Unchecked: it only ever removes.
+ * Waits for a running callback of the registration, as described at the top. */
 int QUELLIN_CALL DeleteRequestFromUnitId(uint32_t id);
 
-/* Cancels every registration whose callback is the given one. Returns how many. */
+/* Cancels every registration whose callback is the given one. Returns how many. Waits for a
+ * running callback of them, as described at the top. */
 int QUELLIN_CALL DeleteRequestFromHandle(QuellinCallback callback);
 
 /* Sends data (at most 64 bytes, report id first) as an output report to every matching
