@@ -13,6 +13,15 @@
 using namespace tarvik::lighting;
 using tarvik::platform::IniDocument;
 
+// One input makes about 600 small allocations (a QString for every lookup of 10 modes and 107
+// keys). AddressSanitizer keeps freed memory in quarantine, 256 MB by default; with its red
+// zones that is close to 1 GB of resident memory after some ten thousand inputs, which looked
+// like a leak (there is none: without the quarantine the fuzzer stays at 50 MB). A smaller
+// quarantine still catches a use after free within the last few thousand inputs.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   IniDocument file = IniDocument::FromBytes(
       QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)));
