@@ -94,7 +94,15 @@ std::string RunControlCommand(SimKeyboard& keyboard, std::string_view line) {
     return "ok";
   }
   if (command == "gbank" && arguments == 0) {
-    return keyboard.PressGBank() ? "ok" : "error keyboard unplugged";
+    switch (keyboard.PressGBank()) {
+      case GBankPress::kPressed:
+        return "ok";
+      case GBankPress::kUnplugged:
+        return "error keyboard unplugged";
+      case GBankPress::kNotSaved:
+        return "error G bank switched but the memory file was not saved";
+    }
+    return "error G bank";
   }
   if (command == "notify" && arguments == 1) {
     const auto code = Number(words[1], 0xFFFF);

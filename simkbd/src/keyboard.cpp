@@ -13,8 +13,8 @@ constexpr std::size_t kMaxIndicatorReport = 8;
 
 }  // namespace
 
-SimKeyboard::SimKeyboard(Transport& transport, Memory memory, MemorySaver& saver)
-    : transport_(transport), memory_(std::move(memory)), firmware_(memory_), saver_(saver) {}
+SimKeyboard::SimKeyboard(Transport& transport, Memory memory, MemoryStore& store)
+    : transport_(transport), memory_(std::move(memory)), firmware_(memory_), store_(store) {}
 
 void SimKeyboard::OnOutputReport(ConnectionId from, Collection collection,
                                  std::span<const uint8_t> report, Clock::time_point arrived) {
@@ -47,11 +47,13 @@ void SimKeyboard::HandleCommandFrame(ConnectionId from, std::span<const uint8_t>
   } else {
     const FrameOutcome outcome = firmware_.Handle(report);
     reply = outcome.reply;
-    if (outcome.save) SaveNow();
+    // Like flash, the frame that completes a change is answered once the change is kept; a
+    // change that could not be kept is refused, and the host's retry saves it again.
+    if (outcome.save && !SaveNow()) reply = StatusReply(report, kStatusRefused);
   }
   if (fate.drop) return;
   if (fate.wrong_echo) {
-    reply[3] ^= 0x80;
+    reply[kFrameCommand] ^= 0x80;
     SealFrame(reply);
   }
   transport_.SendReport(from, tarvik::device::kCommandChannel,
@@ -60,7 +62,8 @@ void SimKeyboard::HandleCommandFrame(ConnectionId from, std::span<const uint8_t>
 }
 
 void SimKeyboard::OnConnectionClosed() {
-  if (firmware_.has_unsaved_changes()) SaveNow();
+  // Failures are reported by the store; the changes stay unsaved and are tried again later.
+  if (firmware_.has_unsaved_changes()) static_cast<void>(SaveNow());
 }
 
 void SimKeyboard::Plug() {
@@ -75,11 +78,10 @@ void SimKeyboard::Unplug() {
   transport_.SendPresence(false);
 }
 
-bool SimKeyboard::PressGBank() {
-  if (!Notify(kGBankCode)) return false;
+GBankPress SimKeyboard::PressGBank() {
+  if (!Notify(kGBankCode)) return GBankPress::kUnplugged;
   memory_.gbank = !memory_.gbank;
-  SaveNow();
-  return true;
+  return SaveNow() ? GBankPress::kPressed : GBankPress::kNotSaved;
 }
 
 bool SimKeyboard::Notify(uint16_t code) {
@@ -97,9 +99,10 @@ std::string SimKeyboard::Status() const {
          " indicator=" + (indicator_ ? ToHex(*indicator_) : std::string("-"));
 }
 
-void SimKeyboard::SaveNow() {
-  saver_.Save(memory_);
+bool SimKeyboard::SaveNow() {
+  if (!store_.Save(memory_)) return false;
   firmware_.MarkSaved();
+  return true;
 }
 
 }  // namespace simkbd

@@ -1,6 +1,7 @@
 #include "simkbd/memory_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr std::size_t kFixedPayloadBytes =
     kConfigBytes + kLayoutBytes + kKeyTableAreaBytes + kLightingPageBytes + kColourAreaBytes + 1;
 // Larger than any file this format can describe (byte 11 is at most 255 units).
 constexpr std::size_t kMaxFileBytes = kHeaderBytes + kFixedPayloadBytes + 255 * kMacroUnitBytes;
+constexpr int kTempNameTries = 100;
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -39,7 +41,11 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-uint32_t GetU32(const std::vector<uint8_t>& in, std::size_t at) {
+uint16_t GetU16(std::span<const uint8_t> in, std::size_t at) {
+  return static_cast<uint16_t>(in[at] | in[at + 1] << 8);
+}
+
+uint32_t GetU32(std::span<const uint8_t> in, std::size_t at) {
   return static_cast<uint32_t>(in[at]) | static_cast<uint32_t>(in[at + 1]) << 8 |
          static_cast<uint32_t>(in[at + 2]) << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
 }
@@ -50,7 +56,7 @@ void Append(std::vector<uint8_t>& out, const Container& bytes) {
 }
 
 template <typename Array>
-std::size_t Take(const std::vector<uint8_t>& in, std::size_t at, Array& into) {
+std::size_t Take(std::span<const uint8_t> in, std::size_t at, Array& into) {
   std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(at), into.size(), into.begin());
   return at + into.size();
 }
@@ -71,6 +77,34 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+LoadOutcome Refused(std::string why) {
+  return {LoadResult::kRefused, std::move(why)};
+}
+
+LoadOutcome Damaged(std::string why) {
+  return {LoadResult::kDamaged, std::move(why)};
+}
+
+// Creates a file of its own beside path: never one that exists, never through a link.
+int CreateTemp(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+    temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(attempt);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -96,48 +130,31 @@ std::vector<uint8_t> EncodeMemoryFile(const Memory& memory) {
   return file;
 }
 
-LoadOutcome LoadMemoryFile(const std::string& path, Memory& memory) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {LoadResult::kMissing, {}};
-    return {LoadResult::kRejected, std::string("cannot open: ") + std::strerror(errno)};
-  }
-  std::vector<uint8_t> file;
-  uint8_t chunk[4096];
-  bool read_failed = false;
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) read_failed = true;
-    if (n <= 0) break;
-    file.insert(file.end(), chunk, chunk + n);
-    if (file.size() > kMaxFileBytes) break;
-  }
-  close(fd);
-  if (read_failed) return {LoadResult::kRejected, "read error"};
-  if (file.size() > kMaxFileBytes) return {LoadResult::kRejected, "file too large"};
-
-  if (file.size() < kHeaderBytes ||
+LoadOutcome DecodeMemoryFile(std::span<const uint8_t> file, Memory& memory) {
+  if (file.size() < std::size(kMagic) ||
       !std::equal(std::begin(kMagic), std::end(kMagic), file.begin())) {
-    return {LoadResult::kRejected, "not a memory file"};
+    return Refused("not a memory file (it does not begin with TVKSMEM1)");
   }
-  const uint16_t version = static_cast<uint16_t>(file[8] | file[9] << 8);
-  const uint16_t header = static_cast<uint16_t>(file[10] | file[11] << 8);
-  if (version != kVersion || header != kHeaderBytes) {
-    return {LoadResult::kRejected, "unsupported format version " + std::to_string(version)};
+  if (file.size() < kHeaderBytes) return Damaged("cut short inside its header");
+  const uint16_t version = GetU16(file, 8);
+  if (version != kVersion) {
+    return Refused("memory file format version " + std::to_string(version) +
+                   "; this simulator reads version " + std::to_string(kVersion));
   }
+  if (GetU16(file, 10) != kHeaderBytes) return Damaged("wrong header size");
+  if (file.size() > kMaxFileBytes) return Damaged("larger than any memory file");
   const uint32_t payload_size = GetU32(file, 12);
   if (payload_size != file.size() - kHeaderBytes || payload_size < kFixedPayloadBytes) {
-    return {LoadResult::kRejected, "truncated or wrong size"};
+    return Damaged("truncated or wrong size");
   }
-  const std::span<const uint8_t> payload(file.data() + kHeaderBytes, payload_size);
-  if (Crc32(payload) != GetU32(file, 16)) return {LoadResult::kRejected, "checksum mismatch"};
+  const std::span<const uint8_t> payload = file.subspan(kHeaderBytes);
+  if (Crc32(payload) != GetU32(file, 16)) return Damaged("checksum mismatch");
 
   Memory loaded;
   std::size_t at = kHeaderBytes;
   at = Take(file, at, loaded.config);
   if (payload_size != kFixedPayloadBytes + loaded.MacroBytes()) {
-    return {LoadResult::kRejected, "macro area size disagrees with the configuration block"};
+    return Damaged("macro area size disagrees with the configuration block");
   }
   at = Take(file, at, loaded.layout);
   at = Take(file, at, loaded.key_tables);
@@ -149,14 +166,45 @@ LoadOutcome LoadMemoryFile(const std::string& path, Memory& memory) {
   return {LoadResult::kLoaded, {}};
 }
 
+LoadOutcome LoadMemoryFile(const std::string& path, Memory& memory) {
+  // Looked at before it is opened: opening a pipe or a device can block or act.
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {LoadResult::kMissing, {}};
+    return Refused(std::string("cannot examine it: ") + std::strerror(errno));
+  }
+  if (!S_ISREG(info.st_mode)) return Refused(KindOf(info.st_mode) + ", not a memory file");
+
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Refused(std::string("cannot open it: ") + std::strerror(errno));
+  // It may have been replaced since it was looked at.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return Refused("not a regular file");
+  }
+  std::vector<uint8_t> file;
+  uint8_t chunk[4096];
+  bool read_failed = false;
+  while (file.size() <= kMaxFileBytes) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) read_failed = true;
+    if (n <= 0) break;
+    file.insert(file.end(), chunk, chunk + n);
+  }
+  close(fd);
+  if (read_failed) return Refused("read error");
+  return DecodeMemoryFile(file, memory);
+}
+
 bool SaveMemoryFile(const std::string& path, const Memory& memory, std::string& error) {
-  const std::string temp = path + ".tmp";
-  const std::vector<uint8_t> bytes = EncodeMemoryFile(memory);
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp;
+  const int fd = CreateTemp(path, temp);
   if (fd < 0) {
     error = "cannot create " + temp + ": " + std::strerror(errno);
     return false;
   }
+  const std::vector<uint8_t> bytes = EncodeMemoryFile(memory);
   const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
   const int saved_errno = errno;
   close(fd);

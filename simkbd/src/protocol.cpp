@@ -20,9 +20,9 @@ bool Fits(Window window, std::size_t area_size) {
 Frame StatusReply(std::span<const uint8_t> request, uint8_t status) {
   Frame reply{};
   reply[0] = kCommandReportId;
-  for (std::size_t i = 3; i < 7 && i < request.size(); ++i)
+  for (std::size_t i = kFrameCommand; i < kFrameStatus && i < request.size(); ++i)
     reply[i] = request[i];
-  reply[7] = status;
+  reply[kFrameStatus] = status;
   SealFrame(reply);
   return reply;
 }
@@ -33,8 +33,8 @@ FrameOutcome Firmware::Handle(std::span<const uint8_t> request) {
   }
   Frame frame{};
   std::copy(request.begin(), request.end(), frame.begin());
-  const uint16_t claimed = static_cast<uint16_t>(frame[1] | frame[2] << 8);
-  if (claimed != FrameChecksum(frame)) return {StatusReply(request, kStatusBadChecksum)};
+  if (StoredChecksum(frame) != FrameChecksum(frame))
+    return {StatusReply(request, kStatusBadChecksum)};
   FrameOutcome outcome = Execute(frame);
   if (outcome.changed) {
     unsaved_ = true;
@@ -45,8 +45,10 @@ FrameOutcome Firmware::Handle(std::span<const uint8_t> request) {
 }
 
 FrameOutcome Firmware::Execute(const Frame& request) {
-  const auto command = static_cast<Command>(request[3]);
-  const Window window{static_cast<std::size_t>(request[5] | request[6] << 8), request[4]};
+  const auto command = static_cast<Command>(request[kFrameCommand]);
+  const Window window{
+      static_cast<std::size_t>(request[kFrameAddressLow] | request[kFrameAddressHigh] << 8),
+      request[kFrameLength]};
   const std::span<const uint8_t> payload(request.data() + kFramePayloadOffset, window.length);
 
   FrameOutcome outcome{StatusReply(request, kStatusOk)};

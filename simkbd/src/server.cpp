@@ -189,65 +189,36 @@ void Server::ReadFrom(ConnectionId id) {
       Close(id);
       return;
     }
-    connection.in.insert(connection.in.end(), buffer, buffer + n);
+    const std::span<const uint8_t> bytes(buffer, static_cast<std::size_t>(n));
     if (connection.control) {
-      HandleControlInput(id);
+      HandleControlInput(id, std::string_view(reinterpret_cast<const char*>(buffer), bytes.size()));
     } else {
-      HandleDeviceInput(id);
+      HandleDeviceInput(id, bytes);
     }
     if (!connections_.contains(id)) return;
   }
 }
 
-void Server::HandleDeviceInput(ConnectionId id) {
+void Server::HandleDeviceInput(ConnectionId id, std::span<const uint8_t> bytes) {
   const Clock::time_point arrived = Clock::now();
-  std::vector<uint8_t> in = std::move(connections_.at(id).in);
-  std::size_t at = 0;
-  for (;;) {
-    WireHeader header{};
-    const WireScan scan = ScanWireMessage(std::span(in).subspan(at), &header);
-    // The stream cannot be resynchronised after a bad header: drop the connection.
-    if (scan == WireScan::kBad) {
-      Close(id);
-      return;
-    }
-    if (scan == WireScan::kNeedMore) break;  // wait for the rest
-    const Collection collection{header.usage_page, header.usage};
-    const std::span<const uint8_t> payload(in.data() + at + kHeaderSize, header.length);
-    at += kHeaderSize + header.length;
+  connections_.at(id).messages.Append(bytes);
+  while (auto message = connections_.at(id).messages.Next()) {
     // Hello, presence and input messages only ever travel to the host; ignore them here.
-    if (header.type != WireType::kOutput) continue;
-    trace_.Write(TraceDirection::kToKeyboard, payload);
-    keyboard_->OnOutputReport(id, collection, payload, arrived);
+    if (message->type != WireType::kOutput) continue;
+    trace_.Write(TraceDirection::kToKeyboard, message->payload);
+    keyboard_->OnOutputReport(id, {message->usage_page, message->usage}, message->payload, arrived);
     if (!connections_.contains(id)) return;
   }
-  in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
-  connections_.at(id).in = std::move(in);
+  // The stream cannot be resynchronised after a bad header: drop the connection.
+  if (connections_.at(id).messages.broken()) Close(id);
 }
 
-void Server::HandleControlInput(ConnectionId id) {
-  for (;;) {
-    Connection& connection = connections_.at(id);
-    auto& in = connection.in;
-    const auto newline = std::find(in.begin(), in.end(), '\n');
-    if (newline == in.end()) {
-      if (connection.skipping_line) {
-        in.clear();
-      } else if (in.size() > kMaxControlLine) {
-        in.clear();
-        connection.skipping_line = true;
-        Queue(id, "error line too long\n", 20);
-      }
-      return;
-    }
-    std::string line(in.begin(), newline);
-    in.erase(in.begin(), newline + 1);
-    if (connection.skipping_line) {
-      connection.skipping_line = false;  // the end of a line already answered
-      continue;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string reply = RunControlCommand(*keyboard_, line) + "\n";
+void Server::HandleControlInput(ConnectionId id, std::string_view bytes) {
+  connections_.at(id).lines.Append(bytes);
+  while (auto input = connections_.at(id).lines.Next()) {
+    const std::string reply = (input->too_long ? std::string("error line too long")
+                                               : RunControlCommand(*keyboard_, input->line)) +
+                              "\n";
     Queue(id, reply.data(), reply.size());
     if (!connections_.contains(id)) return;
   }

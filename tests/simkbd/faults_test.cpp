@@ -45,42 +45,39 @@ TEST(SimKbdFaults, EachFaultHitsTheNextNFramesOnly) {
       const Frame request = SlotWrite(slot);
       const auto start = std::chrono::steady_clock::now();
       ASSERT_TRUE(client.SendFrame(request));
-      const auto reply = client.ReceiveReply(c.effect == Effect::kDropped ? 200ms : 2000ms);
+      if (c.effect == Effect::kDropped) continue;  // seen below: nothing comes before the next
+      const auto reply = client.ReceiveReply();
       const auto elapsed = std::chrono::steady_clock::now() - start;
+      ASSERT_TRUE(reply);
       switch (c.effect) {
         case Effect::kDropped:
-          EXPECT_FALSE(reply);
-          EXPECT_TRUE(SlotWritten(sim, slot)) << "a lost reply does not undo the write";
           break;
         case Effect::kWrongEcho:
-          ASSERT_TRUE(reply);
           EXPECT_NE((*reply)[3], request[3]);
           EXPECT_EQ((*reply)[7], 0);
           EXPECT_EQ(static_cast<uint16_t>((*reply)[1] | (*reply)[2] << 8), ChecksumOf(*reply));
           EXPECT_TRUE(SlotWritten(sim, slot));
           break;
         case Effect::kRefused:
-          ASSERT_TRUE(reply);
           EXPECT_EQ((*reply)[3], request[3]);
           EXPECT_EQ((*reply)[7], c.status);
           EXPECT_FALSE(SlotWritten(sim, slot));
           break;
         case Effect::kLate:
-          ASSERT_TRUE(reply);
-          EXPECT_GE(elapsed, 400ms);
+          EXPECT_GE(elapsed, 400ms);  // a lower bound holds on any machine
           EXPECT_EQ((*reply)[7], 0);
           EXPECT_TRUE(SlotWritten(sim, slot));
           break;
       }
     }
-    const Frame next = SlotWrite(c.frames);
-    const auto start = std::chrono::steady_clock::now();
-    const auto reply = client.Transact(next);
-    ASSERT_TRUE(reply) << "the frame after the faulty ones is answered";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
-    // A write is acknowledged with its command, length and address and no payload.
-    EXPECT_EQ(*reply, MakeFrame(8, 1, static_cast<uint16_t>(c.frames)));
+    // The frame after the faulty ones is answered, and its reply is the next message. That
+    // it is not late is checked without a clock in keyboard_test.cpp.
+    EXPECT_TRUE(client.NextMessageIsReplyTo(SlotWrite(c.frames)));
     EXPECT_TRUE(SlotWritten(sim, c.frames));
+    if (c.effect == Effect::kDropped) {
+      for (int slot = 0; slot < c.frames; ++slot)
+        EXPECT_TRUE(SlotWritten(sim, slot)) << "a lost reply does not undo the write";
+    }
   }
 }
 
@@ -88,14 +85,14 @@ TEST(SimKbdFaults, ClearDisarmsEverything) {
   SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();
   RawClient client(sim.socket_path());
-  for (const char* arm : {"fault drop 5", "fault echo 5", "fault refuse fe 5", "fault late 500 5",
+  // Each fault left armed would show: no reply, another status or command, or a reply a
+  // minute late, long after the wait for it has given up.
+  for (const char* arm : {"fault drop 5", "fault echo 5", "fault refuse fe 5", "fault late 60000 5",
                           "fault disconnect 0"}) {
     ASSERT_EQ(sim.Control(arm), "ok");
   }
   ASSERT_EQ(sim.Control("fault clear"), "ok");
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.Transact(MakeFrame(1)), MakeFrame(1));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
 }
 
 TEST(SimKbdFaults, LateReplyArrivesAfterTheNextTransactionsReply) {
@@ -103,8 +100,14 @@ TEST(SimKbdFaults, LateReplyArrivesAfterTheNextTransactionsReply) {
   ASSERT_TRUE(sim.running()) << sim.error();
   RawClient client(sim.socket_path());
   ASSERT_EQ(sim.Control("fault late 200 1"), "ok");
-  ASSERT_TRUE(client.SendFrame(MakeFrame(3, 44, 0)));
-  ASSERT_TRUE(client.SendFrame(MakeFrame(1)));
+  // Both frames in one write: they arrive together, so only the fault orders their replies.
+  std::vector<uint8_t> both;
+  for (const Frame& frame : {MakeFrame(3, 44, 0), MakeFrame(1)}) {
+    const std::vector<uint8_t> header = {0xA5, 'O', 0x1C, 0xFF, 0x92, 0x00, 64};
+    both.insert(both.end(), header.begin(), header.end());
+    both.insert(both.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(client.SendBytes(both));
   const auto first = client.ReceiveReply();
   const auto second = client.ReceiveReply();
   ASSERT_TRUE(first && second);
@@ -128,19 +131,20 @@ TEST(SimKbdFaults, DisconnectUnplugsMidWriteAndPlugRestores) {
     EXPECT_EQ(message->type, 'P');
     EXPECT_EQ(message->payload, std::vector<uint8_t>{0});
   }
-  EXPECT_FALSE(writer.ReceiveReply(150ms)) << "the frame that pulled the plug is lost";
   EXPECT_TRUE(SlotWritten(sim, 1));
   EXPECT_FALSE(SlotWritten(sim, 2));
   EXPECT_EQ(sim.Control("status").rfind("ok present=0 frames=3 ", 0), 0u);
 
   ASSERT_TRUE(writer.SendFrame(SlotWrite(3)));
-  EXPECT_FALSE(writer.ReceiveReply(150ms)) << "an unplugged keyboard answers nothing";
+  EXPECT_EQ(sim.Control("status").rfind("ok present=0 frames=4 ", 0), 0u);
   EXPECT_FALSE(SlotWritten(sim, 3));
   RawClient late_comer(sim.socket_path());
   ASSERT_TRUE(late_comer.connected());
   EXPECT_EQ(late_comer.hello().payload.back(), 0);
   EXPECT_EQ(sim.Control("gbank"), "error keyboard unplugged");
 
+  // The next message after the unplug is the plug: neither the frame that pulled the plug
+  // nor the one sent while unplugged got a reply.
   ASSERT_EQ(sim.Control("plug"), "ok");
   for (RawClient* client : {&writer, &watcher, &late_comer}) {
     const auto message = client->Receive();
@@ -161,7 +165,13 @@ TEST(SimKbdFaults, UnplugLosesRepliesStillOnTheWire) {
   const auto message = client.Receive();
   ASSERT_TRUE(message);
   EXPECT_EQ(message->type, 'P');
-  EXPECT_FALSE(client.Receive(400ms)) << "no reply after the unplug";
+  // The lost reply was due before the reply to a request sent after the plug: had it
+  // survived the unplug, it would come first.
+  ASSERT_EQ(sim.Control("plug"), "ok");
+  const auto plugged = client.Receive();
+  ASSERT_TRUE(plugged);
+  EXPECT_EQ(plugged->type, 'P');
+  EXPECT_TRUE(client.NextMessageIsReplyTo(MakeFrame(3, 44, 0)));
 }
 
 }  // namespace

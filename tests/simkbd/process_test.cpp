@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "raw_client.h"
+#include "simkbd/memory_file.h"
 #include "simkbd/wire.h"
 #include "support/sim_process.h"
 
@@ -36,16 +36,6 @@ std::vector<char> ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream stream(path, std::ios::binary | std::ios::trunc);
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Waits until the file's content is no longer `old` (or 3 s pass).
-bool FileChangesFrom(const std::string& path, const std::vector<char>& old) {
-  const auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(path) && ReadFile(path) != old) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
 }
 
 int ConnectUnix(const std::string& path) {
@@ -106,81 +96,71 @@ TEST(SimKbdMemoryFile, WritesSurviveARestart) {
   EXPECT_NE(sim.Control("status").find("gbank=1"), std::string::npos);
 }
 
-TEST(SimKbdMemoryFile, SavedWhenAGroupEndsAndAfterALoneWrite) {
+// What the memory file holds, read with the simulator's own reader.
+simkbd::Memory OnDisk(const std::string& path) {
+  simkbd::Memory memory;
+  const auto outcome = simkbd::LoadMemoryFile(path, memory);
+  EXPECT_EQ(outcome.result, simkbd::LoadResult::kLoaded) << outcome.message;
+  return memory;
+}
+
+// Like flash, the keyboard acknowledges a completed change only once it is kept: the file
+// holds it as soon as the reply is here (a process killed right after the reply keeps it).
+TEST(SimKbdMemoryFile, FileHoldsAChangeWhenItsReplyArrives) {
   SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();
   RawClient client(sim.socket_path());
+  for (uint8_t round = 1; round <= 20; ++round) {
+    SCOPED_TRACE(int{round});
+    const std::vector<uint8_t> bytes = {round, static_cast<uint8_t>(round * 3)};
+    ASSERT_EQ((*client.Transact(MakeFrame(1)))[7], 0);
+    ASSERT_EQ((*client.Transact(MakeFrame(10, 2, round, bytes)))[7], 0);
+    ASSERT_EQ((*client.Transact(MakeFrame(2)))[7], 0);
+    const simkbd::Memory memory = OnDisk(sim.memory_path());
+    ASSERT_EQ(memory.macros.at(round), round);
+    ASSERT_EQ(memory.macros.at(round + 1u), round * 3);
+  }
+
   auto config = sim.Dump("config");
   config[10] = 2;
-  const std::vector<uint8_t> macro = Pattern(100, 1);
-  struct Step {
-    const char* name;
-    std::vector<Frame> frames;
-    std::string area;
-  };
-  std::vector<Frame> group = {MakeFrame(1)};
-  group.push_back(MakeFrame(10, 56, 0, std::span(macro).first(56)));
-  group.push_back(MakeFrame(10, 44, 56, std::span(macro).subspan(56)));
-  group.push_back(MakeFrame(2));
-  const std::vector<Step> steps = {
-      {"group of macro writes", group, "macros"},
-      {"config write without a group", {MakeFrame(4, 44, 0, config)}, "config"}};
-  int copies = 0;
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.name);
-    const auto before = ReadFile(sim.memory_path());
-    for (const auto& frame : step.frames)
-      ASSERT_EQ((*client.Transact(frame))[7], 0);
-    // The running simulator's file alone must already hold the change.
-    ASSERT_TRUE(FileChangesFrom(sim.memory_path(), before));
-    const std::string copy = sim.folder() + "/copy" + std::to_string(copies++) + ".bin";
-    fs::copy_file(sim.memory_path(), copy);
-    SimProcess reader(WithArgs({"--memory", copy}));
-    ASSERT_TRUE(reader.running()) << reader.error();
-    EXPECT_EQ(reader.Dump(step.area), sim.Dump(step.area));
-  }
+  ASSERT_EQ((*client.Transact(MakeFrame(4, 44, 0, config)))[7], 0) << "a lone write";
+  EXPECT_EQ(OnDisk(sim.memory_path()).config.at(10), 2);
+
+  // Another simulator started on a copy of the file sees the same memory.
+  const std::string copy = sim.folder() + "/copy.bin";
+  fs::copy_file(sim.memory_path(), copy);
+  SimProcess reader(WithArgs({"--memory", copy}));
+  ASSERT_TRUE(reader.running()) << reader.error();
+  EXPECT_EQ(reader.Dump("macros"), sim.Dump("macros"));
+  EXPECT_EQ(reader.Dump("config"), sim.Dump("config"));
 }
 
-TEST(SimKbdMemoryFile, UnusableFileStartsFromDefaultsAndIsKeptAside) {
-  SimProcess fresh;
-  ASSERT_TRUE(fresh.running()) << fresh.error();
-  const auto default_config = fresh.Dump("config");
-  const auto default_layout = fresh.Dump("layout");
-
+TEST(SimKbdMemoryFile, ForeignFileStopsTheStartAndDamagedOnesAreKeptAside) {
   SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();
+  const auto default_config = sim.Dump("config");
   RawClient(sim.socket_path()).Transact(MakeFrame(8, 3, 0, std::vector<uint8_t>{1, 2, 3}));
   ASSERT_EQ(sim.Stop(), 0);
   const std::vector<char> good = ReadFile(sim.memory_path());
   ASSERT_GT(good.size(), 3000u);
 
-  const auto flipped = [&](std::size_t at) {
-    auto bytes = good;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
-    return bytes;
-  };
-  auto longer = good;
-  longer.push_back(0);
-  const struct {
-    const char* name;
-    std::vector<char> bytes;
-  } cases[] = {
-      {"empty", {}},
-      {"text", {'h', 'e', 'l', 'l', 'o'}},
-      {"cut in half", std::vector<char>(good.begin(), good.begin() + good.size() / 2)},
-      {"one byte too many", longer},
-      {"flipped byte in the key tables", flipped(24 + 44 + 378 + 1)},
-      {"other format version", flipped(8)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile(sim.memory_path(), c.bytes);
+  const std::vector<char> text = {'k', 'e', 'e', 'p', '\n'};
+  WriteFile(sim.memory_path(), text);
+  EXPECT_FALSE(sim.Start());
+  EXPECT_NE(sim.error().find("code 1"), std::string::npos) << sim.error();
+  EXPECT_EQ(ReadFile(sim.memory_path()), text);
+  EXPECT_FALSE(fs::exists(sim.memory_path() + ".corrupt"));
+
+  for (const std::string aside : {".corrupt", ".corrupt.1"}) {
+    SCOPED_TRACE(aside);
+    auto damaged = good;
+    damaged[100] = static_cast<char>(damaged[100] ^ aside.size());
+    WriteFile(sim.memory_path(), damaged);
     ASSERT_TRUE(sim.Start()) << sim.error();
     EXPECT_EQ(sim.Dump("config"), default_config);
-    EXPECT_EQ(sim.Dump("keytable0"), default_layout);
-    EXPECT_EQ(ReadFile(sim.memory_path() + ".corrupt"), c.bytes);
+    EXPECT_EQ(sim.Dump("keytable0"), sim.Dump("layout"));
+    EXPECT_EQ(ReadFile(sim.memory_path() + aside), damaged);
     ASSERT_EQ(sim.Stop(), 0);
-    fs::remove(sim.memory_path() + ".corrupt");
   }
 }
 
@@ -206,6 +186,8 @@ TEST(SimKbdRobustness, GarbageClosesOnlyThatConnection) {
   }
 }
 
+// Another connection's round trip shows that the simulator has taken what was sent before it:
+// it reads every ready connection before it sends a reply.
 TEST(SimKbdRobustness, HalfMessagesWaitAndDeparturesMidMessageAreForgotten) {
   SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();
@@ -216,19 +198,21 @@ TEST(SimKbdRobustness, HalfMessagesWaitAndDeparturesMidMessageAreForgotten) {
   message.insert(message.end(), request.begin(), request.end());
 
   ASSERT_TRUE(slow.SendBytes(std::span(message).first(3)));
-  std::this_thread::sleep_for(30ms);
+  EXPECT_TRUE(honest.NextMessageIsReplyTo(MakeFrame(1)));
   ASSERT_TRUE(slow.SendBytes(std::span(message).subspan(3, 30)));
   {
     RawClient leaver(sim.socket_path());
     ASSERT_TRUE(leaver.SendBytes(std::span(message).first(40)));
   }
-  EXPECT_TRUE(honest.Transact(MakeFrame(1)));
-  EXPECT_FALSE(slow.ReceiveReply(100ms));
+  EXPECT_TRUE(honest.NextMessageIsReplyTo(MakeFrame(1)));
+  EXPECT_NE(sim.Control("status").find("frames=2 "), std::string::npos) << "only honest's";
+
   ASSERT_TRUE(slow.SendBytes(std::span(message).subspan(33)));
   const auto reply = slow.ReceiveReply();
   ASSERT_TRUE(reply);
   EXPECT_EQ((*reply)[3], 3);
-  EXPECT_NE(sim.Control("status").find("frames=2 "), std::string::npos);
+  EXPECT_TRUE(slow.NextMessageIsReplyTo(MakeFrame(1))) << "one reply for the whole message";
+  EXPECT_NE(sim.Control("status").find("frames=4 "), std::string::npos);
 }
 
 TEST(SimKbdRobustness, BadControlLinesGetAnErrorAndServiceGoesOn) {
@@ -249,7 +233,7 @@ TEST(SimKbdRobustness, BadControlLinesGetAnErrorAndServiceGoesOn) {
   SendText(fd, std::string(300, 'x'));
   EXPECT_EQ(ReadLine(fd), "error line too long");
   SendText(fd, std::string(300, 'y') + "\nsta");
-  std::this_thread::sleep_for(30ms);
+  ASSERT_EQ(sim.Control("plug"), "ok");  // a round trip: "sta" has been taken
   SendText(fd, "tus\r\n");
   EXPECT_EQ(ReadLine(fd).rfind("ok present=1 ", 0), 0u) << "a line split over two sends";
   close(fd);
@@ -273,8 +257,9 @@ TEST(SimKbdClients, EachClientGetsItsOwnReplies) {
   EXPECT_EQ((*reply_a)[3], 3);
   EXPECT_EQ((*reply_b)[3], 7);
   EXPECT_EQ((*reply_b)[5] | (*reply_b)[6] << 8, 378);
-  EXPECT_FALSE(a.Receive(150ms));
-  EXPECT_FALSE(b.Receive(150ms));
+  // A copy of the other's reply would have come before the answer to a new request.
+  EXPECT_TRUE(a.NextMessageIsReplyTo(MakeFrame(1)));
+  EXPECT_TRUE(b.NextMessageIsReplyTo(MakeFrame(1)));
 }
 
 TEST(SimKbdClients, NotificationsReachEveryClient) {

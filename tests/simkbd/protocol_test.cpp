@@ -201,20 +201,22 @@ TEST_F(SimKbdProtocol, ShortReportsAreRefusedOrIgnored) {
 
   const std::vector<uint8_t> three = {4, 0, 0};
   ASSERT_TRUE(client_.SendOutput(kCommandPage, kCommandUsage, three));
-  EXPECT_FALSE(client_.ReceiveReply(150ms));
-  EXPECT_NE(sim_.Control("status").find("frames=2 "), std::string::npos);
+  EXPECT_TRUE(client_.NextMessageIsReplyTo(MakeFrame(1))) << "nothing for the 3-byte report";
+  EXPECT_NE(sim_.Control("status").find("frames=3 "), std::string::npos);
 }
 
 TEST_F(SimKbdProtocol, IndicatorReportIsRememberedNotAnswered) {
   EXPECT_NE(sim_.Control("status").find("indicator=-"), std::string::npos);
   const std::vector<uint8_t> indicator = {0x05, 0x03};
   ASSERT_TRUE(client_.SendOutput(0x0008, 0x0089, indicator));
-  EXPECT_FALSE(client_.Receive(150ms));
+  EXPECT_TRUE(client_.NextMessageIsReplyTo(MakeFrame(1))) << "nothing for the indicator";
   EXPECT_NE(sim_.Control("status").find("indicator=0503"), std::string::npos);
-  EXPECT_NE(sim_.Control("status").find("frames=0 "), std::string::npos);
+  EXPECT_NE(sim_.Control("status").find("frames=1 "), std::string::npos);
 }
 
-TEST(SimKbdTiming, ReplyLeavesTwoLatenciesAfterTheRequest) {
+// A lower bound only: a busy machine may add any delay. The exact times are checked without
+// a clock in keyboard_test.cpp.
+TEST(SimKbdTiming, ReplyLeavesNoEarlierThanTwoLatenciesAfterTheRequest) {
   SimProcess sim(WithLatency(25));
   ASSERT_TRUE(sim.running()) << sim.error();
   RawClient client(sim.socket_path());
@@ -226,7 +228,6 @@ TEST(SimKbdTiming, ReplyLeavesTwoLatenciesAfterTheRequest) {
     ASSERT_TRUE(client.Transact(MakeFrame(1)));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2 * latency));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(2 * latency + 200));
   }
   EXPECT_NE(sim.Control("status").find("latency=5 "), std::string::npos);
 }

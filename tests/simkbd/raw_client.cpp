@@ -125,6 +125,25 @@ std::optional<Frame> RawClient::Transact(const Frame& request, std::chrono::mill
   return ReceiveReply(timeout);
 }
 
+::testing::AssertionResult RawClient::NextMessageIsReplyTo(const Frame& request) {
+  if (!SendFrame(request)) return ::testing::AssertionFailure() << "cannot send";
+  const auto message = Receive();
+  if (!message) return ::testing::AssertionFailure() << "no message at all";
+  if (message->type != 'I' || message->usage_page != kCommandPage ||
+      message->usage != kCommandUsage) {
+    return ::testing::AssertionFailure() << "first came a message of type '" << message->type
+                                         << "' on " << message->usage_page << ":" << message->usage;
+  }
+  const auto& reply = message->payload;
+  if (reply.size() != 64 ||
+      !std::equal(request.begin() + 3, request.begin() + 7, reply.begin() + 3) || reply[7] != 0) {
+    return ::testing::AssertionFailure()
+           << "first came another reply (command " << (reply.size() > 3 ? int{reply[3]} : -1)
+           << ", status " << (reply.size() > 7 ? int{reply[7]} : -1) << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 bool RawClient::ClosedByPeer(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   uint8_t byte;

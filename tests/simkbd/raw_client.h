@@ -1,5 +1,6 @@
 // A bare client of the simulator's device socket for tests: frames are built and checked
-// here byte by byte, independent of both the simulator's and the host's code.
+// here byte by byte, independent of both the simulator's and the host's code. Waits end on
+// a message or a closed socket; the time-outs only stop a test that has already failed.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/sim_process.h"
 
@@ -59,12 +62,16 @@ class RawClient {
   bool SendFrame(const Frame& frame) { return SendOutput(kCommandPage, kCommandUsage, frame); }
 
   // The next whole message, or nullopt on time-out or a closed socket.
-  std::optional<WireMessage> Receive(std::chrono::milliseconds timeout = 2000ms);
+  std::optional<WireMessage> Receive(std::chrono::milliseconds timeout = 5000ms);
   // The next input report on the command channel, skipping anything else.
-  std::optional<Frame> ReceiveReply(std::chrono::milliseconds timeout = 2000ms);
-  std::optional<Frame> Transact(const Frame& request, std::chrono::milliseconds timeout = 2000ms);
+  std::optional<Frame> ReceiveReply(std::chrono::milliseconds timeout = 5000ms);
+  std::optional<Frame> Transact(const Frame& request, std::chrono::milliseconds timeout = 5000ms);
+  // Sends the request and checks that the very next message of any kind is its accepted reply
+  // (command, length and address echoed, status 0): anything the simulator wrongly sent
+  // earlier on this connection would come first.
+  ::testing::AssertionResult NextMessageIsReplyTo(const Frame& request);
   // True when the simulator closes this connection within the time.
-  bool ClosedByPeer(std::chrono::milliseconds timeout = 2000ms);
+  bool ClosedByPeer(std::chrono::milliseconds timeout = 5000ms);
 
  private:
   bool ReadExactly(uint8_t* into, std::size_t size, std::chrono::steady_clock::time_point deadline);

@@ -13,8 +13,8 @@
 #include "device/keyboard_ids.h"
 #include "simkbd/fault_plan.h"
 #include "simkbd/memory.h"
+#include "simkbd/memory_store.h"
 #include "simkbd/protocol.h"
-#include "simkbd/saver.h"
 
 namespace simkbd {
 
@@ -37,9 +37,11 @@ class Transport {
   ~Transport() = default;
 };
 
+enum class GBankPress { kPressed, kUnplugged, kNotSaved };
+
 class SimKeyboard {
  public:
-  SimKeyboard(Transport& transport, Memory memory, MemorySaver& saver);
+  SimKeyboard(Transport& transport, Memory memory, MemoryStore& store);
 
   bool present() const { return present_; }
   void OnOutputReport(ConnectionId from, Collection collection, std::span<const uint8_t> report,
@@ -49,16 +51,17 @@ class SimKeyboard {
 
   void Plug();
   void Unplug();
-  // Both fail (false) while unplugged: a keyboard off the bus sends nothing.
-  bool PressGBank();
-  bool Notify(uint16_t code);
+  // Both fail while unplugged: a keyboard off the bus sends nothing.
+  [[nodiscard]] GBankPress PressGBank();
+  [[nodiscard]] bool Notify(uint16_t code);
 
   void set_latency(std::chrono::milliseconds latency) { latency_ = latency; }
   FaultPlan& faults() { return faults_; }
   const Memory& memory() const { return memory_; }
   // "ok present=.. frames=.. latency=.. gbank=.. indicator=.."
   std::string Status() const;
-  void SaveNow();
+  // Keeps the memory in its store; false when that failed.
+  [[nodiscard]] bool SaveNow();
 
  private:
   void HandleCommandFrame(ConnectionId from, std::span<const uint8_t> report,
@@ -67,7 +70,7 @@ class SimKeyboard {
   Transport& transport_;
   Memory memory_;
   Firmware firmware_;
-  MemorySaver& saver_;
+  MemoryStore& store_;
   FaultPlan faults_;
   bool present_ = true;
   uint64_t frames_ = 0;

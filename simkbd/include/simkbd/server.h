@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "simkbd/control_lines.h"
+#include "simkbd/device_stream.h"
 #include "simkbd/keyboard.h"
 #include "simkbd/trace.h"
 
@@ -23,7 +25,7 @@ class Server final : public Transport {
 
   // Creates both listening sockets, replacing stale socket files. Fails (false, message in
   // error) when another simulator answers on either path or a socket cannot be made.
-  bool Listen(std::string& error);
+  [[nodiscard]] bool Listen(std::string& error);
   // Serves until stop_fd (a signalfd) becomes readable.
   void Run(SimKeyboard& keyboard, int stop_fd);
 
@@ -35,10 +37,10 @@ class Server final : public Transport {
   struct Connection {
     int fd = -1;
     bool control = false;
-    std::vector<uint8_t> in;
+    DeviceStreamReader messages;  // device connections
+    ControlLineReader lines;      // control connections
     std::string out;
-    bool skipping_line = false;  // discarding the rest of an over-long control line
-    bool closing = false;        // close once the output is written
+    bool closing = false;  // close once the output is written
   };
   struct Scheduled {
     Clock::time_point at;
@@ -53,8 +55,8 @@ class Server final : public Transport {
 
   void Accept(int listen_fd, bool control);
   void ReadFrom(ConnectionId id);
-  void HandleDeviceInput(ConnectionId id);
-  void HandleControlInput(ConnectionId id);
+  void HandleDeviceInput(ConnectionId id, std::span<const uint8_t> bytes);
+  void HandleControlInput(ConnectionId id, std::string_view bytes);
   void Queue(ConnectionId id, const void* data, std::size_t size);
   void QueueWire(ConnectionId id, uint8_t type, Collection collection,
                  std::span<const uint8_t> payload);
