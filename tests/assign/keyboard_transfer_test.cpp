@@ -145,10 +145,15 @@ TEST_F(KeyboardTransferTest, AnyFailingCommandFailsTheWrite) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    ASSERT_EQ(link_.sim().Control("plug").rfind("ok", 0), 0u);
     ASSERT_EQ(link_.sim().Control("fault clear").rfind("ok", 0), 0u);
     ASSERT_EQ(link_.sim().Control("fault " + c.fault).rfind("ok", 0), 0u);
     const WriteResult result = WriteKeyboard(edit_, download_, Target(), 1, prompter_);
+    if (c.fault.rfind("disconnect", 0) == 0) {
+      // Plugged back in for the next case, once the library has seen it go.
+      ASSERT_TRUE(link_.WaitUntilPlugged(false));
+      ASSERT_EQ(link_.sim().Control("plug").rfind("ok", 0), 0u);
+      ASSERT_TRUE(link_.WaitUntilPlugged(true));
+    }
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.failure, WriteResult::Failure::kCommand);
     EXPECT_EQ(result.command, c.failing);

@@ -83,6 +83,18 @@ TEST(Tarvikctl, FailuresExitNonZeroWithOneLine) {
   }
 }
 
+// A device library that cannot start is a failure (1), named on standard error, not a usage
+// error.
+TEST(Tarvikctl, UnusableDeviceLibraryIsAFailureThatNamesItself) {
+  for (const char* command : {"info", "profile", "lighting show"}) {
+    SCOPED_TRACE(command);
+    const testing::CommandRun run = testing::RunCommand(
+        "QUELLIN_BACKEND=no-such-backend " + testing::BinaryFolder() + "/tarvikctl " + command);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("Init failed"), std::string::npos) << run.out;
+  }
+}
+
 TEST(Tarvikctl, TwoProgramsCanUseTheSimulatedKeyboardAtOnce) {
   testing::SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();

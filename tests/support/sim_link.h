@@ -13,15 +13,23 @@
 
 namespace tarvik::testing {
 
-// Waits until the library has found the keyboard (on its own thread); the limit only ends a
-// hopeless wait. True when it is there.
-inline bool WaitForKeyboard(device::DeviceLink& link) {
+// Waits until the library, which follows the keyboard on its own thread, counts `present`
+// keyboards (or, with -1, at least one); the limit only ends a hopeless wait.
+inline bool WaitForDeviceCount(device::DeviceLink& link, int present) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (link.DeviceCount() == 0) {
+  const auto reached = [&] {
+    const int count = link.DeviceCount();
+    return present < 0 ? count > 0 : count == present;
+  };
+  while (!reached()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+inline bool WaitForKeyboard(device::DeviceLink& link) {
+  return WaitForDeviceCount(link, -1);
 }
 
 class SimLink {
@@ -37,6 +45,8 @@ class SimLink {
   }
 
   bool ready() const { return link_ != nullptr && link_->DeviceCount() > 0; }
+  // Waits until the library has seen an unplug (false) or a plug (true) of the keyboard.
+  bool WaitUntilPlugged(bool plugged) { return WaitForDeviceCount(*link_, plugged ? 1 : 0); }
   SimProcess& sim() { return sim_; }
   device::KeyboardCommands& commands() { return link_->commands(); }
 

@@ -7,7 +7,8 @@
 
 namespace tarvik::ctl {
 
-// Exit codes: 0 success, 1 the operation failed, 2 wrong usage or no device library.
+// Exit codes: 0 success, 1 the operation failed (no keyboard, no usable device library), 2 wrong
+// usage.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;

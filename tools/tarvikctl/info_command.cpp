@@ -69,7 +69,7 @@ int RunInfo(const ParsedArgs& args) {
   const bool json = args.Has("--json");
   std::string error;
   auto link = OpenLink(&error);
-  if (!link) return Fail(kExitUsage, error);
+  if (!link) return Fail(kExitFailed, error);
 
   KeyboardInfo info;
   info.present = link->DeviceCount() > 0;

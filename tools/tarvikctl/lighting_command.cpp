@@ -262,7 +262,7 @@ int RunLighting(const ParsedArgs& args) {
 
   std::string error;
   auto link = OpenLink(&error);
-  if (!link) return Fail(kExitUsage, error);
+  if (!link) return Fail(kExitFailed, error);
   if (link->DeviceCount() <= 0) return Fail(kExitFailed, "no keyboard attached");
 
   std::atomic<int> cache{-1};

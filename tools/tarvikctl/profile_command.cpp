@@ -17,7 +17,7 @@ int RunProfile(const ParsedArgs& parsed) {
   }
   std::string error;
   auto link = OpenLink(&error);
-  if (!link) return Fail(kExitUsage, error);
+  if (!link) return Fail(kExitFailed, error);
   if (link->DeviceCount() <= 0) return Fail(kExitFailed, "no keyboard attached");
   std::atomic<int> cache{-1};
   profiles::DeviceProfile profile(link->commands(), cache);

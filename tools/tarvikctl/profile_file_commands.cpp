@@ -55,7 +55,7 @@ int RunRead(const ParsedArgs& parsed) {
   if (!path) return EmptyFileName(parsed);
   std::string error;
   auto link = OpenLink(&error);
-  if (!link) return Fail(kExitUsage, error);
+  if (!link) return Fail(kExitFailed, error);
   const auto target = ReadKeyboardTarget(*link, &error);
   if (!target) return Fail(kExitFailed, error);
   if (!assign::ReadKeyboardToFile(*path, *target)) {
@@ -74,7 +74,7 @@ int RunWrite(const ParsedArgs& parsed) {
   }
   std::string error;
   auto link = OpenLink(&error);
-  if (!link) return Fail(kExitUsage, error);
+  if (!link) return Fail(kExitFailed, error);
   const auto target = ReadKeyboardTarget(*link, &error);
   if (!target) return Fail(kExitFailed, error);
 
