@@ -59,17 +59,21 @@ bool CBaseDialog::OnInitDialog() {
   return ApplySkin();
 }
 
+bool CBaseDialog::Start() {
+  if (started_) return true;
+  started_ = true;
+  if (OnInitDialog()) return true;
+  started_ = false;
+  emit StartFailed(StartError());
+  return false;
+}
+
 void CBaseDialog::setVisible(bool visible) {
-  if (visible && !started_) {
-    started_ = true;
-    if (!OnInitDialog()) {
-      started_ = false;
-      emit SkinFailed(skin_error_);
-      // exec() runs its loop even when nothing showed: end it as a cancel would.
-      QMetaObject::invokeMethod(
-          this, [this] { QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
-      return;
-    }
+  if (visible && !Start()) {
+    // exec() runs its loop even when nothing showed: end it as a cancel would.
+    QMetaObject::invokeMethod(
+        this, [this] { QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
+    return;
   }
   QDialog::setVisible(visible);
   if (visible) raise();

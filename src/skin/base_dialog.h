@@ -38,12 +38,18 @@ class CBaseDialog : public QDialog {
   [[nodiscard]] bool ApplySkin();
   // Why the last ApplySkin failed; empty after a success.
   const QString& SkinError() const { return skin_error_; }
+  // Why the last start failed; windows that start more than their skin say more.
+  virtual QString StartError() const { return skin_error_; }
 
  signals:
-  // A start found the skin broken: the window does not show. The program decides what to do.
-  void SkinFailed(const QString& error);
+  // A start failed (a broken skin, or what the window needs): the window does not show. The
+  // program decides what to do.
+  void StartFailed(const QString& error);
 
  public:
+  // Runs the start (OnInitDialog) without showing the window, as a window that starts hidden
+  // does; a later show does not start it again. False when the start failed.
+  [[nodiscard]] bool Start();
   void setVisible(bool visible) override;
   // OK and Cancel release the two pictures; the next start loads them again.
   void done(int result) override;

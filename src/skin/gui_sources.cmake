@@ -8,4 +8,5 @@ list(APPEND TARVIK_GUI_SOURCES
   skin/placement.cpp
   skin/screen_pictures.cpp
   skin/base_dialog.cpp
+  skin/main_looks.cpp
 )

@@ -7,6 +7,7 @@
 
 #include "keys/key_codes.h"
 #include "keys/keyboard_picture.h"
+#include "skin/main_looks.h"
 #include "skin/placement.h"
 #include "skin/skin_picture.h"
 
@@ -19,56 +20,6 @@ using skin::LookSet;
 constexpr char16_t kButtonInfo[] = u"BUTTONINFO";
 constexpr char16_t kButtonInfo2[] = u"BUTTONINFO2";
 constexpr int kMainTemplate = 102;
-
-// The main window's surfaces, made at its first start and kept for the run.
-struct Surfaces {
-  QPixmap normal, over, down, disabled, arrow;
-};
-
-Surfaces& MainSurfaces(const QString& folder, QSize client) {
-  static skin::SurfaceStore store;
-  static Surfaces surfaces;
-  auto get = [&](const char* name) { return store.Surface(folder + u'/' + name, client); };
-  surfaces = {get("main_normal.jpg"), get("main_over.jpg"), get("main_down.jpg"),
-              get("main_disable.jpg"), get("Arrow.jpg")};
-  return surfaces;
-}
-
-// Looks as the main window's table gives them: N, O, D and X name the surfaces, in the order
-// normal, over, down, disabled, checked.
-LookSet Looks(const Surfaces& s, const char pattern[6]) {
-  auto pick = [&](char c) -> QPixmap {
-    switch (c) {
-      case 'O':
-        return s.over;
-      case 'D':
-        return s.down;
-      case 'X':
-        return s.disabled;
-      default:
-        return s.normal;
-    }
-  };
-  return {pick(pattern[0]), pick(pattern[1]), pick(pattern[2]), pick(pattern[3]), pick(pattern[4])};
-}
-
-struct CommandKey {
-  const char* key;
-  const char* looks;
-};
-
-constexpr CommandKey kCommandKeys[] = {
-    {"KORVEN_LINK", "NOXNN"},    {"FUNC_PROFILES", "NODNN"},    {"FUNC_MACRO", "NODNN"},
-    {"CONTROL_OK", "NODNN"},     {"CONTROL_CANCEL", "NODNN"},   {"CONTROL_HELP", "NODNN"},
-    {"CONTROL_CLOSE", "NODNN"},  {"CONTROL_MINIMIZE", "NODNN"}, {"CONTROL_MENU", "NODNN"},
-    {"CONTROL2_APPLY", "NODXN"}, {"LOCK_CAPS", "NNNNO"},        {"LOCK_NUM", "NNNNO"},
-    {"LOCK_SCROLL", "NNNNO"},    {"LOCK_AB", "NNNNO"},          {"FLIP_0", "NNNNX"},
-    {"FLIP_1", "NODNX"},         {"FLIP_2", "NODNX"},           {"KORVEN_VER", "NNNNN"},
-    {"FUNC_PROFILE1", "NODNX"},  {"FUNC_PROFILE2", "NODNX"},    {"FUNC_PROFILE3", "NODNX"},
-    {"FUNC_DEFAULT", "NODNX"},   {"FUNC_SWITCH", "NODNX"},      {"FUNC_REPORT1", "NODNX"},
-    {"FUNC_REPORT2", "NODNX"},   {"FUNC_REPORT3", "NODNX"},     {"FUNC_REPORT4", "NODNX"},
-    {"KEY_FN", "NODNX"},
-};
 
 // The windows take these texts from the language file; the demo shows English ones.
 struct Caption {
@@ -117,11 +68,11 @@ CPngButton* DemoWindow::AddButton(const QString& key) {
 }
 
 void DemoWindow::PlaceCommandButtons() {
-  const Surfaces& s = MainSurfaces(LayoutFolder(), size());
-  for (const CommandKey& command : kCommandKeys) {
+  const skin::MainSurfaces& s = skin::LoadMainSurfaces(LayoutFolder(), size());
+  for (const skin::MainCommandButton& command : skin::kMainCommandButtons) {
     const QString key = QString::fromLatin1(command.key);
     CPngButton* button = AddButton(key);
-    skin::PlaceButton(*button, Layout(), kButtonInfo, key, Looks(s, command.looks));
+    skin::PlaceButton(*button, Layout(), kButtonInfo, key, skin::LooksOf(s, command.looks));
   }
   for (const Caption& caption : kCaptions) {
     CPngButton* button = Button(QString::fromLatin1(caption.key));
@@ -144,8 +95,7 @@ void DemoWindow::PlaceCommandButtons() {
 }
 
 void DemoWindow::PlaceKeyButtons() {
-  const Surfaces& s = MainSurfaces(LayoutFolder(), size());
-  const LookSet looks = Looks(s, "NODXN");
+  const LookSet looks = skin::KeyButtonLooks(skin::LoadMainSurfaces(LayoutFolder(), size()));
   for (const keys::KeyButton& key_button : keys::kKeyButtons) {
     const QString key = keys::SkinKeyOf(key_button.code);
     CPngButton* button = AddButton(key);
@@ -161,7 +111,7 @@ void DemoWindow::PlaceKeyButtons() {
 }
 
 void DemoWindow::PlaceArrows() {
-  const Surfaces& s = MainSurfaces(LayoutFolder(), size());
+  const skin::MainSurfaces& s = skin::LoadMainSurfaces(LayoutFolder(), size());
   // A key of the second section takes its looks from the arrow picture, also when the first
   // section already placed it as a command button.
   for (const QString& key : Layout().Keys(kButtonInfo2)) {

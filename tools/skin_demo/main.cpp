@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
   tarvik::skin_demo::DemoWindow window(skins);
   bool skin_failed = false;
-  QObject::connect(&window, &tarvik::skin::CBaseDialog::SkinFailed, [&](const QString& error) {
+  QObject::connect(&window, &tarvik::skin::CBaseDialog::StartFailed, [&](const QString& error) {
     std::fprintf(stderr, "tarvik-skin-demo: %s\n", qPrintable(error));
     skin_failed = true;
   });
