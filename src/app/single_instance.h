@@ -44,6 +44,10 @@ inline constexpr uint32_t kMsgKill = 0x4D4B;      // "/Kill": exit as by the Clo
 inline constexpr uint32_t kTagKill = 0x4C4C494B;  // 'KILL' in the record's bytes
 inline constexpr uint32_t kMsgTimeChange = 0x001E;
 
+// What a later start gives the running instance to answer: short enough that a start never
+// seems to hang, long enough for a first instance that is busy with the keyboard for a moment.
+inline constexpr std::chrono::milliseconds kHandOverLimit{500};
+
 inline constexpr std::size_t kHandOverRecordSize = 8;
 inline constexpr char kHandOverTaken = 0x06;
 

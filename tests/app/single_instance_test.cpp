@@ -24,10 +24,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
 namespace tarvik::app {
+
+// Found by the test framework through the enum's namespace, so it cannot be in the unnamed one.
+void PrintTo(SingleInstance::Claim claim, std::ostream* out) {
+  switch (claim) {
+    case SingleInstance::Claim::kFirst:
+      *out << "kFirst";
+      return;
+    case SingleInstance::Claim::kOtherRunning:
+      *out << "kOtherRunning";
+      return;
+    case SingleInstance::Claim::kUnusable:
+      *out << "kUnusable";
+      return;
+  }
+  *out << static_cast<int>(claim);
+}
+
 namespace {
 
 using namespace std::chrono_literals;
