@@ -50,6 +50,7 @@ class CTrayIcon : public QObject {
   void ShowStatePicture(int kind, std::optional<int> id);
 
   int current_picture() const { return state_.current(); }
+  QIcon Icon() const { return icon_.icon(); }
   bool IsShown() const;
   QString Tip() const;
   // The context menu; its captions are refreshed every time it is about to show.
