@@ -1,6 +1,7 @@
 #include "tray/about_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +60,9 @@ QString WithoutMnemonic(const QString& caption) {
 AboutWindow::AboutWindow(const AboutSources& sources) {
   setObjectName(QStringLiteral("ABOUT_DIALOG"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // The program lives on in the notification area: closing About must never end it, even
+  // when it was the only window shown.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setModal(false);
   const QString& language = sources.language_file;
   setWindowTitle(WithoutMnemonic(text::ReadLanguageText(language, "MENU_22")));
@@ -69,9 +73,14 @@ AboutWindow::AboutWindow(const AboutSources& sources) {
   icon->setPixmap(sources.program_icon.pixmap(kIconSide, kIconSide));
   icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
+  auto* product = TextLine(QStringLiteral("ABOUT_PRODUCT"),
+                           text::ReadLanguageText(language, "GUANYU_JIESHAO"), this);
+  QFont bold = product->font();
+  bold.setBold(true);
+  product->setFont(bold);
   auto* lines = new QVBoxLayout;
-  lines->addWidget(TextLine(QStringLiteral("ABOUT_PRODUCT"),
-                            text::ReadLanguageText(language, "GUANYU_JIESHAO"), this));
+  lines->setSpacing(8);
+  lines->addWidget(product);
   lines->addWidget(TextLine(QStringLiteral("ABOUT_NOTICE"),
                             text::ReadLanguageText(language, "GUANYU_BANQUAN"), this));
   lines->addWidget(LinkLine(ReadLinkAddress(sources.main_skin_file), this));
@@ -79,7 +88,7 @@ AboutWindow::AboutWindow(const AboutSources& sources) {
 
   auto* top = new QHBoxLayout;
   top->addWidget(icon);
-  top->addSpacing(12);
+  top->addSpacing(16);
   top->addLayout(lines, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

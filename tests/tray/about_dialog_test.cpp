@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "tray/about_dialog.h"
 #include "tray_test_support.h"
@@ -149,6 +150,19 @@ TEST_F(AboutDialog, OkAndCancelCloseItAndTheNextOpeningReadsTheFileAgain) {
 
   about.ShowAbout();
   EXPECT_EQ(OpenAboutWindows(), 1);
+}
+
+TEST_F(AboutDialog, ClosingItWhenItIsTheOnlyWindowDoesNotEndTheProgram) {
+  CAboutDlg& about = About(WriteLanguage(LanguageFile("1")));
+  QSignalSpy last_window(qApp, &QGuiApplication::lastWindowClosed);
+  // Only a running application loop ends on its last window: close it from inside one.
+  QTimer::singleShot(0, qApp, [&] {
+    about.ShowAbout();
+    about.Window()->reject();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  });
+  QApplication::exec();
+  EXPECT_EQ(last_window.size(), 0);
 }
 
 TEST_F(AboutDialog, F1AsksForTheHelpPage) {
