@@ -55,6 +55,6 @@ class CAboutDlg : public QObject {
 
 // A menu caption as a window title: without its mnemonic ("&About" and "关于(&A)" give
 // "About" and "关于"); "&&" stands for one '&'.
-QString WithoutMnemonic(const QString& caption);
+[[nodiscard]] QString WithoutMnemonic(const QString& caption);
 
 }  // namespace tarvik::tray

@@ -8,6 +8,6 @@ namespace tarvik::tray {
 
 inline constexpr char kDefaultLinkAddress[] = "https://example.org/tarvik/";
 
-QString ReadLinkAddress(const QString& main_skin_file);
+[[nodiscard]] QString ReadLinkAddress(const QString& main_skin_file);
 
 }  // namespace tarvik::tray

@@ -23,8 +23,8 @@ inline constexpr LanguageMenuItem kMainMenuItems[] = {
 // A new menu, a child of owner (which may be null), with captions as the language file has
 // them now. Commands reach command through owner's event loop (see AddLanguageItems), or the
 // application's when there is no owner.
-QMenu* BuildMainMenu(QWidget* owner, const QString& language_file,
-                     std::function<void(int)> command);
+[[nodiscard]] QMenu* BuildMainMenu(QWidget* owner, const QString& language_file,
+                                   std::function<void(int)> command);
 
 // Builds the menu and pops it up at global_position; returns at once. The menu deletes itself
 // after it has closed; the chosen command, if any, follows.

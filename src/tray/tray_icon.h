@@ -34,7 +34,7 @@ class CTrayIcon : public QObject {
   ~CTrayIcon() override;
 
   // Whether the desktop has a notification area now.
-  static bool Available();
+  [[nodiscard]] static bool Available();
 
   // Shows the icon with its current picture (no keyboard until a picture is set) and the tip,
   // cut to kTipMaxUnits.
@@ -77,6 +77,6 @@ class CTrayIcon : public QObject {
 };
 
 // The tip as it is shown: at most kTipMaxUnits, never ending in half a character.
-QString TipText(const QString& tip);
+[[nodiscard]] QString TipText(const QString& tip);
 
 }  // namespace tarvik::tray

@@ -22,7 +22,7 @@ inline constexpr LanguageMenuItem kTrayMenuItems[] = {
 // The menu with its items and captions as the language file has them now. The captions are
 // read again every time the menu is about to show, so a changed file shows at the next
 // opening. Commands reach command through receiver (see AddLanguageItems).
-std::unique_ptr<QMenu> BuildTrayMenu(const QString& language_file, QObject* receiver,
-                                     std::function<void(int)> command);
+[[nodiscard]] std::unique_ptr<QMenu> BuildTrayMenu(const QString& language_file, QObject* receiver,
+                                                   std::function<void(int)> command);
 
 }  // namespace tarvik::tray

@@ -13,10 +13,10 @@ struct TrayPictures {
   QIcon macro_playing;  // 142
 
   // The picture of an icon id, or null for an id that is none of the three.
-  const QIcon* Find(int id) const;
+  [[nodiscard]] const QIcon* Find(int id) const;
 };
 
-TrayPictures LoadTrayPictures(const QString& skin_folder);
-QIcon LoadProgramIcon(const QString& skin_folder);
+[[nodiscard]] TrayPictures LoadTrayPictures(const QString& skin_folder);
+[[nodiscard]] QIcon LoadProgramIcon(const QString& skin_folder);
 
 }  // namespace tarvik::tray
