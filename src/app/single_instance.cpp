@@ -50,6 +50,7 @@ QString Reason(int error) {
 QString CheckPrivateFolder(const QString& path) {
   struct stat info {};
   if (lstat(QFile::encodeName(path).constData(), &info) != 0) return Reason(errno);
+  if (S_ISLNK(info.st_mode)) return QStringLiteral("it is a symbolic link, not a folder");
   if (!S_ISDIR(info.st_mode)) return QStringLiteral("it is not a folder");
   if (info.st_uid != geteuid()) {
     return QStringLiteral("it belongs to user %1, not to user %2").arg(info.st_uid).arg(geteuid());
