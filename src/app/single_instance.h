@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-#include "device/main_window_sink.h"
+#include "app/main_ids.h"
 
 class QLocalServer;
 class QLockFile;
@@ -37,12 +37,8 @@ class QLocalSocket;
 
 namespace tarvik::app {
 
-// The hand-over messages a running instance takes.
-inline constexpr uint32_t kMsgOpen = device::kMsgOpen;  // a later start: show the window
-inline constexpr uint32_t kTagOpen = device::kTagOpen;
-inline constexpr uint32_t kMsgKill = 0x4D4B;      // "/Kill": exit as by the Close button
-inline constexpr uint32_t kTagKill = 0x4C4C494B;  // 'KILL' in the record's bytes
-inline constexpr uint32_t kMsgTimeChange = 0x001E;
+// The hand-over messages a running instance takes (app/main_ids.h): kMsgOpen (a later start:
+// show the window), kMsgKill ("/Kill": exit as by the Close button), kMsgTimeChange (Apply).
 
 // What a later start gives the running instance to answer: short enough that a start never
 // seems to hang, long enough for a first instance that is busy with the keyboard for a moment.

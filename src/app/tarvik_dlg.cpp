@@ -1,0 +1,437 @@
+#include "app/tarvik_dlg.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "app/key_button_looks.h"
+#include "app/main_ids.h"
+#include "lighting/user_colour_files.h"
+#include "profiles/profile_file.h"
+#include "skin/caption_format.h"
+#include "text/language_texts.h"
+#include "tray/about_dialog.h"
+#include "tray/link_address.h"
+#include "tray/main_menu.h"
+#include "tray/menu_commands.h"
+#include "tray/tray_icon.h"
+#include "tray/tray_pictures.h"
+
+namespace tarvik::app {
+namespace {
+
+constexpr int kMainTemplate = 102;
+constexpr int kCaptionPoints = 9;
+const QColor kCaptionColour(0xFF, 0xFF, 0xFF);
+
+// The main window's captions from the language file, and the buttons that show them.
+struct CaptionKey {
+  const char* language_key;
+  int control_id;
+};
+constexpr CaptionKey kCaptionKeys[] = {
+    {"PROFILE_1", kIdProfile1},    {"PROFILE_2", kIdProfile1 + 1},   {"PROFILE_3", kIdProfile1 + 2},
+    {"PROFILE_MACRO", kIdMacro},   {"PROFILE_DEFAULT", kIdDefaults}, {"PROFILE_OK", kIdOk},
+    {"PROFILE_CANCLE", kIdCancel}, {"PROFILE_APPLY", kIdApply},
+};
+constexpr CaptionKey kTooltipKeys[] = {
+    {"MAIN_HELP_PROMPT", kIdHelp},
+    {"MAIN_MINIMIZE_PROMPT", kIdMinimise},
+    {"MAIN_MENU_PROMPT", kIdMenu},
+    {"MAIN_CLOSE_PROMPT", kIdClose},
+};
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+CTarvikDlg::CTarvikDlg(Options options, assign::EditCopy& edit, assign::DownloadCopy& download,
+                       std::atomic<bool>& auto_open)
+    : CBaseDialog(kMainTemplate, nullptr, options.paths.main_skin_file,
+                  options.paths.main_skin_folder),
+      options_(std::move(options)),
+      edit_(edit),
+      download_(download),
+      auto_open_(auto_open),
+      settings_(options_.settings_application),
+      sink_(*this, *this),
+      ui_prompter_(*this),
+      prompter_(options_.prompter != nullptr ? *options_.prompter : ui_prompter_),
+      chooser_(*this) {
+  setObjectName(QStringLiteral("MAIN"));
+  lighting_reread_.setSingleShot(true);
+  preview_tick_.setSingleShot(true);
+}
+
+CTarvikDlg::~CTarvikDlg() {
+  // Nothing may wait for this window from here on: the workers finish, then go.
+  sink_.Close();
+  ui_prompter_.Close();
+}
+
+QString CTarvikDlg::StartError() const {
+  return start_error_.isEmpty() ? SkinError() : start_error_;
+}
+
+bool CTarvikDlg::OnInitDialog() {
+  if (!CBaseDialog::OnInitDialog()) return false;
+  setWindowIcon(tray::LoadProgramIcon(SkinFolder()));
+
+  std::string error;
+  running_ = device::StartDeviceLink(sink_, auto_open_, options_.paths.program_folder.toStdString(),
+                                     &error);
+  if (!running_) {
+    start_error_ = QString::fromStdString(error);
+    return false;
+  }
+  running_->session->set_layout_failure_text(
+      text::Text("MAIN_DEFAULT_MATRIX_PROMPT").toStdString());
+  device_profile_.emplace(running_->link->commands(), running_->session->device_profile_cache());
+
+  {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().Release();
+    profiles::MakeDefaultImage(edit_.data().image);
+  }
+  SetModified(false);
+  flip_ = settings_.Read(u"Flip", QStringLiteral("0")).trimmed() == QStringLiteral("0") ? 0 : 1;
+  busy_.emplace(*this, Layout(), SkinFolder());
+
+  const QString template_file = lighting::TemplateFilePath(options_.paths.default_colour_prefix);
+  lighting::RegisterUserColourSeeder(template_file);
+  if (platform::EnsureDataFolder(options_.paths.data_folder)) {
+    // Files that cannot be made now read as defaults; the next start tries again.
+    (void)lighting::CreateUserColourFiles(options_.paths.data_folder, template_file);
+  }
+
+  tray_ = std::make_unique<tray::CTrayIcon>(tray::LoadTrayPictures(SkinFolder()),
+                                            options_.paths.language_file);
+  connect(tray_.get(), &tray::CTrayIcon::Command, this, &CTarvikDlg::OnCommand);
+  about_ = std::make_unique<tray::CAboutDlg>(
+      tray::AboutSources{options_.paths.language_file, options_.paths.main_skin_file,
+                         tray::LoadProgramIcon(SkinFolder())});
+  connect(about_.get(), &tray::CAboutDlg::HelpRequested, this, &CTarvikDlg::OpenHelp);
+
+  setWindowTitle(text::Text("MAIN_CAPTION"));
+  installEventFilter(this);
+  sink_.PostMessage(kMsgInit, kTagInit);
+  return true;
+}
+
+void CTarvikDlg::showEvent(QShowEvent* event) {
+  if (!buttons_.built()) BuildControls();
+  CBaseDialog::showEvent(event);
+}
+
+void CTarvikDlg::BuildControls() {
+  buttons_.Build(*this, Layout(), SkinFolder(), [this](int id) { OnCommand(id); });
+  for (skin::CPngButton* button : buttons_.All())
+    button->installEventFilter(this);
+  if (skin::CPngButton* hidden = buttons_.ById(kIdSwitch)) hidden->hide();
+  ApplyMainCaptions();
+  ApplyFlip();
+  ShowGBank(g_bank_b_);
+  SetModified(modified_);
+  UpdateSceneButton();
+  RefreshKeys();
+  if (running_) {
+    const int p = running_->session->cached_device_profile();
+    if (p >= 0 && p <= 2) ShowSelectedProfile(p);
+  }
+}
+
+void CTarvikDlg::ApplyMainCaptions() {
+  text::LoadMainCaptionTexts(options_.paths.language_file);
+  for (const CaptionKey& caption : kCaptionKeys) {
+    skin::CPngButton* button = buttons_.ById(caption.control_id);
+    if (button == nullptr) continue;
+    button->setText(text::Text(caption.language_key));
+    button->SetCaptionStyle(true, kCaptionPoints, QString::fromLatin1(skin::kDefaultCaptionFace),
+                            kCaptionColour, skin::caption::kDefault);
+  }
+  for (const CaptionKey& tooltip : kTooltipKeys) {
+    if (skin::CPngButton* button = buttons_.ById(tooltip.control_id)) {
+      button->SetTooltip(text::Text(tooltip.language_key), true);
+    }
+  }
+}
+
+// --- Messages ---
+
+void CTarvikDlg::HandleMessage(uint32_t message, uint32_t wparam) {
+  if (exiting_) return;
+  switch (message) {
+    case kMsgInit:
+      if (wparam == kTagInit) OnInit();
+      break;
+    case device::kMsgOpen:
+      if (wparam == device::kTagOpen) Open();
+      break;
+    case kMsgKill:
+      if (wparam == kTagKill) ExitPath();
+      break;
+    case device::kMsgKeyboardPresent:
+      if (wparam == device::kTagProf) KeyboardPresent();
+      break;
+    case device::kMsgGBankChanged:
+      if (wparam == device::kTagGBank) GBankChanged();
+      break;
+    case device::kMsgKeyboardGone:
+      KeyboardGone();
+      break;
+    case kMsgTimeChange:
+      Apply();
+      break;
+    default:
+      break;  // not a message of this window
+  }
+}
+
+void CTarvikDlg::OnInit() {
+  if (options_.tray_available) tray_->AddIcon(text::Text("KEYBOARD_TRAY_DESC"));
+  UpdateSceneButton();
+  sink_.SetInitialised();
+  // Without a notification area a hidden window could never be reached again.
+  if (!options_.tray_available && !auto_open_.load()) {
+    show();
+    return;
+  }
+  hide();
+}
+
+void CTarvikDlg::Open() {
+  if (running_ == std::nullopt || running_->session->last_device_count() == 0) {
+    prompter_.ShowMessage(text::Text("MAIN_NO_DEVICE_PROMPT"));
+    return;
+  }
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CTarvikDlg::HideOrMinimise() {
+  if (options_.tray_available) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
+
+void CTarvikDlg::CloseSubDialogs() {
+  if (about_ && about_->Window() != nullptr) about_->Window()->reject();
+}
+
+void CTarvikDlg::OpenHelp() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(options_.paths.help_page));
+}
+
+void CTarvikDlg::KeyboardGone() {
+  CloseSubDialogs();
+  HideOrMinimise();
+}
+
+void CTarvikDlg::HideWindow() {
+  HideOrMinimise();
+}
+
+void CTarvikDlg::ShowTrayPicture(int icon) {
+  if (tray_) tray_->ShowStatePicture(0, icon);
+}
+
+void CTarvikDlg::ShowMessage(const QString& text) {
+  prompter_.ShowMessage(text);
+}
+
+void CTarvikDlg::ShowGBank(bool bank_b) {
+  g_bank_b_ = bank_b;
+  if (!buttons_.built()) return;
+  for (int n = 0; n < keys::kGButtonCount; ++n) {
+    const QString caption =
+        n < 5 ? QStringLiteral("%1%2").arg(bank_b ? u'B' : u'A').arg(n + 1) : QString();
+    buttons_.GButton(n)->setText(caption);
+  }
+  if (skin::CPngButton* indicator = buttons_.ById(kIdGBankIndicator)) {
+    indicator->SetChecked(bank_b, true);
+  }
+}
+
+void CTarvikDlg::GBankChanged() {
+  // Only a profile already known: asking the keyboard here could hold the window.
+  RefreshKeys();
+}
+
+void CTarvikDlg::StartWindowTimer(int timer_id, int delay_ms) {
+  if (timer_id == kTimerLightingReread) lighting_reread_.start(delay_ms);
+}
+
+// --- Commands ---
+
+void CTarvikDlg::OnCommand(int id) {
+  if (exiting_) return;
+  if (id >= kIdProfile1 && id < kIdProfile1 + 3) {
+    OnProfileButton(id - kIdProfile1);
+    return;
+  }
+  switch (id) {
+    case kIdOk:
+      Apply();
+      HideOrMinimise();
+      break;
+    case kIdCancel:
+      HideOrMinimise();
+      break;
+    case kIdApply:
+      Apply();
+      break;
+    case kIdLink:
+      QDesktopServices::openUrl(QUrl(tray::ReadLinkAddress(options_.paths.main_skin_file)));
+      break;
+    case kIdHelp:
+      OpenHelp();
+      break;
+    case kIdMinimise:
+      showMinimized();
+      break;
+    case kIdClose:
+    case tray::kCommandExit:
+    case tray::kCommandClose:
+      ExitPath();
+      break;
+    case kIdFlip1:
+    case kIdFlip2:
+      ToggleFlip();
+      break;
+    case kIdMenu:
+      tray::ShowMainMenu(this, QCursor::pos(), options_.paths.language_file,
+                         [this](int command) { OnCommand(command); });
+      break;
+    case tray::kCommandOpen:
+      Open();
+      break;
+    case tray::kCommandAbout:
+      about_->ShowAbout();
+      break;
+    case tray::kCommandImport:
+      ImportFile();
+      break;
+    case tray::kCommandExport:
+      ExportFile();
+      break;
+    default:
+      break;  // the dialogs and the lighting panel come with their own windows
+  }
+}
+
+void CTarvikDlg::ToggleFlip() {
+  flip_ = flip_ == 0 ? 1 : 0;
+  if (!settings_.Write(u"Flip", QString::number(flip_))) {
+    prompter_.ShowMessage(
+        QStringLiteral("The setting could not be saved; it lasts until you close the program."));
+  }
+  ApplyFlip();
+}
+
+void CTarvikDlg::ApplyFlip() {
+  if (!buttons_.built()) return;
+  for (int id = kFlipFirstSetLow; id <= kFlipFirstSetHigh; ++id) {
+    if (skin::CPngButton* button = buttons_.ById(id)) button->setEnabled(flip_ == 0);
+  }
+  for (int id = kFlipSecondSetLow; id <= kFlipSecondSetHigh; ++id) {
+    if (skin::CPngButton* button = buttons_.ById(id)) button->setEnabled(flip_ == 1);
+  }
+  if (skin::CPngButton* indicator = buttons_.ById(kIdFlipIndicator)) {
+    indicator->SetChecked(flip_ == 1, true);
+  }
+}
+
+void CTarvikDlg::SetModified(bool modified) {
+  modified_ = modified;
+  if (skin::CPngButton* apply = buttons_.ById(kIdApply)) apply->setEnabled(modified);
+}
+
+void CTarvikDlg::RefreshKeys() {
+  if (!running_) return;
+  const int p = running_->session->cached_device_profile();
+  RefreshKeyButtons(buttons_, edit_, p >= 0 && p <= 2 ? p : current_profile_, g_bank_b_);
+}
+
+void CTarvikDlg::UpdateSceneButton() {
+  const int p = running_ ? running_->session->cached_device_profile() : -1;
+  scene_caption_ = p >= 0
+                       ? QFileInfo(platform::WorkingFilePath(options_.paths.data_folder)).fileName()
+                       : text::Text("DEFAULT_PROFILE_NAME");
+  scene_tooltip_ = text::Text("PROFILE_TIP") + scene_caption_;
+  if (skin::CPngButton* scene = buttons_.ById(kIdSceneButton)) {
+    scene->setText(scene_caption_);
+    scene->SetCaptionStyle(true, kCaptionPoints, QString::fromLatin1(skin::kDefaultCaptionFace),
+                           kCaptionColour, skin::caption::kDefault);
+    scene->SetTooltip(scene_tooltip_, true);
+  }
+}
+
+void CTarvikDlg::ShowSelectedProfile(int p) {
+  for (int i = 0; i < 3; ++i) {
+    if (skin::CPngButton* button = buttons_.ById(kIdProfile1 + i)) button->SetChecked(i == p, true);
+  }
+}
+
+// --- Keyboard and window events ---
+
+void CTarvikDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter and Esc never close the window.
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      CBaseDialog::keyPressEvent(event);
+  }
+}
+
+bool CTarvikDlg::eventFilter(QObject* watched, QEvent* event) {
+  // While the keyboard worker runs, the controls take no input: no second Apply, no edit.
+  if (keyboard_jobs_ > 0 && watched != this && IsInputEvent(event->type())) return true;
+  return CBaseDialog::eventFilter(watched, event);
+}
+
+void CTarvikDlg::closeEvent(QCloseEvent* event) {
+  // A close request only hides: the exit path alone ends the program.
+  event->ignore();
+  if (!exiting_) HideOrMinimise();
+}
+
+void CTarvikDlg::reject() {
+  if (!exiting_) HideOrMinimise();
+}
+
+void CTarvikDlg::ExitPath() {
+  if (exiting_) return;
+  exiting_ = true;
+  hide();
+  CloseSubDialogs();
+  if (tray_) tray_->RemoveIcon();
+  SetModified(false);
+  // Nothing waits for this window any more; the workers finish without it.
+  sink_.Close();
+  ui_prompter_.Close();
+  emit ExitRequested();
+}
+
+}  // namespace tarvik::app

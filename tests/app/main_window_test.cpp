@@ -1,0 +1,230 @@
+// The main window against the real device library and a private simulated keyboard: start and
+// first attach, its messages, Apply on the keyboard worker, Flip, the keyboard filter and the
+// exit path. Offscreen: the window's logic, not its looks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QKeyEvent>
+#include <functional>
+#include <memory>
+
+#include "app/main_ids.h"
+#include "app/tarvik_dlg.h"
+#include "device/device_session.h"
+#include "keys/key_codes.h"
+#include "platform/app_settings.h"
+#include "support/recording_prompter.h"
+#include "support/sim_process.h"
+#include "text/language_texts.h"
+#include "tray/menu_commands.h"
+
+namespace tarvik::app {
+namespace {
+
+using testing::RecordingPrompter;
+using testing::SimProcess;
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "main_window_test";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() == nullptr) {
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+}
+
+// Lets the window's thread run until the condition holds; the limit only ends a hopeless
+// wait.
+bool WaitFor(const std::function<bool()>& condition) {
+  QDeadlineTimer deadline(20000);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    ASSERT_TRUE(sim_.running()) << sim_.error();
+    sim_.ExportEnvironment();
+  }
+  void TearDown() override { window_.reset(); }
+
+  void StartWindow(bool start_hidden = false) {
+    auto_open_.store(start_hidden);
+    CTarvikDlg::Options options;
+    options.paths = platform::ComputePaths(QString::fromStdString(testing::BinaryFolder()),
+                                           QDir::home().filePath(QStringLiteral("Documents")));
+    options.settings_application = QStringLiteral("main_window_test");
+    options.tray_available = true;
+    options.prompter = &prompter_;
+    window_ = std::make_unique<CTarvikDlg>(options, edit_, download_, auto_open_);
+    ASSERT_TRUE(window_->Start()) << window_->StartError().toStdString();
+  }
+
+  device::DeviceSession& session() { return *window_->session(); }
+  bool Attached() { return session().last_device_count() == 1; }
+  std::size_t FramesSent() const {
+    std::size_t n = 0;
+    for (const std::string& line : sim_.TraceLines())
+      n += line.rfind("> ", 0) == 0 ? 1 : 0;
+    return n;
+  }
+  // The keyboard work queued so far, and what it queued for the window, has run.
+  void Settle() {
+    window_->DrainKeyboardWork();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([this] { return !window_->busy(); }));
+  }
+
+  SimProcess sim_;
+  RecordingPrompter prompter_;
+  assign::EditCopy edit_;
+  assign::DownloadCopy download_;
+  std::atomic<bool> auto_open_{false};
+  std::unique_ptr<CTarvikDlg> window_;
+};
+
+TEST_F(MainWindowTest, FirstAttachOpensTheWindowOnce) {
+  StartWindow();
+  EXPECT_FALSE(window_->isVisible());
+  ASSERT_TRUE(WaitFor([this] { return window_->isVisible(); }));
+  EXPECT_TRUE(Attached());
+  // The reload after the attach read the keyboard's tables into the working file.
+  Settle();
+  EXPECT_TRUE(QFileInfo::exists(QDir::home().filePath("Documents/Tarvik_Q7M/$Profile0")));
+  EXPECT_FALSE(window_->modified());
+  // Hidden, unplugged and plugged again: the window stays hidden.
+  window_->OnCommand(kIdCancel);
+  EXPECT_FALSE(window_->isVisible());
+  ASSERT_EQ(sim_.Control("unplug").rfind("ok", 0), 0u);
+  ASSERT_TRUE(WaitFor([this] { return session().last_device_count() == 0; }));
+  ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, StartHiddenStaysHiddenAndOpenShowsIt) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  EXPECT_FALSE(window_->isVisible());
+  window_->HandleMessage(device::kMsgOpen, 0);  // another wParam: ignored
+  EXPECT_FALSE(window_->isVisible());
+  window_->HandleMessage(device::kMsgOpen, device::kTagOpen);
+  EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, OpenWithoutAKeyboardSaysSoAndStaysHidden) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  ASSERT_EQ(sim_.Control("unplug").rfind("ok", 0), 0u);
+  ASSERT_TRUE(WaitFor([this] { return session().last_device_count() == 0; }));
+  window_->OnCommand(tray::kCommandOpen);
+  EXPECT_FALSE(window_->isVisible());
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0], text::Text("MAIN_NO_DEVICE_PROMPT"));
+}
+
+TEST_F(MainWindowTest, ApplyWritesOnlyEditsAndAFailureKeepsItOffered) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+
+  // Nothing to write: the busy picture shows and hides, the keyboard hears nothing.
+  const std::size_t before = FramesSent();
+  window_->OnCommand(kIdApply);
+  EXPECT_TRUE(WaitFor([this] { return !window_->busy(); }));
+  EXPECT_EQ(FramesSent(), before);
+
+  // An edit: key B of the current profile sends A.
+  const int profile = window_->current_profile();
+  {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().image.SetRecord(profile, keys::KeyIndexOf(0x030), {assign::kKindKey, 0, 0x01E});
+  }
+  window_->SetModified(true);
+  window_->OnCommand(kIdApply);
+  EXPECT_TRUE(window_->busy());
+  Settle();
+  EXPECT_FALSE(window_->modified());
+  EXPECT_NE(sim_.Dump("keytable" + std::to_string(profile)), sim_.Dump("layout"));
+
+  // The keyboard refuses: the edit stays unsaved and Apply stays offered.
+  window_->SetModified(true);
+  ASSERT_EQ(sim_.Control("fault refuse ff 1000").rfind("ok", 0), 0u);
+  window_->OnCommand(kIdApply);
+  Settle();
+  EXPECT_TRUE(window_->modified());
+}
+
+TEST_F(MainWindowTest, FlipTwiceComesBack) {
+  StartWindow(/*start_hidden=*/true);
+  window_->show();
+  const int first = window_->flip();
+  // The first set is F1..F4; the default skin has no key button with an id of the second.
+  skin::CPngButton* f1 = window_->buttons().ById(kFlipFirstSetLow);
+  skin::CPngButton* indicator = window_->buttons().ById(kIdFlipIndicator);
+  ASSERT_NE(f1, nullptr);
+  ASSERT_NE(indicator, nullptr);
+  window_->OnCommand(kIdFlip1);
+  EXPECT_EQ(window_->flip(), 1 - first);
+  EXPECT_EQ(f1->isEnabled(), first == 1);
+  EXPECT_EQ(indicator->IsLookChecked(), first == 0);
+  window_->OnCommand(kIdFlip2);
+  EXPECT_EQ(window_->flip(), first);
+  EXPECT_EQ(f1->isEnabled(), first == 0);
+  EXPECT_EQ(indicator->IsLookChecked(), first == 1);
+  EXPECT_EQ(platform::AppSettings(QStringLiteral("main_window_test")).Read(u"Flip", {}),
+            QString::number(first));
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
+  StartWindow(/*start_hidden=*/true);
+  window_->show();
+  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &press);
+    EXPECT_TRUE(window_->isVisible()) << key;
+  }
+}
+
+TEST_F(MainWindowTest, ExitPathWritesNothing) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->SetModified(true);
+  bool exited = false;
+  QObject::connect(window_.get(), &CTarvikDlg::ExitRequested, [&] { exited = true; });
+  const std::size_t before = FramesSent();
+  window_->HandleMessage(kMsgKill, 0);  // another wParam: ignored
+  EXPECT_FALSE(exited);
+  window_->HandleMessage(kMsgKill, kTagKill);
+  EXPECT_TRUE(exited);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(window_->modified());
+  window_.reset();
+  EXPECT_EQ(FramesSent(), before);
+}
+
+// The exit path while the first attach is still in flight: nothing waits for anything that
+// waits for the window.
+TEST_F(MainWindowTest, QuittingDuringAnAttachEnds) {
+  ASSERT_EQ(sim_.Control("latency 50").rfind("ok", 0), 0u);
+  StartWindow();
+  bool exited = false;
+  QObject::connect(window_.get(), &CTarvikDlg::ExitRequested, [&] { exited = true; });
+  window_->OnCommand(kIdClose);
+  EXPECT_TRUE(exited);
+  window_.reset();  // returns: no thread waited for the window
+}
+
+}  // namespace
+}  // namespace tarvik::app
