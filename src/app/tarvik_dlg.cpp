@@ -133,9 +133,13 @@ bool CTarvikDlg::OnInitDialog() {
   return true;
 }
 
-void CTarvikDlg::showEvent(QShowEvent* event) {
-  if (!buttons_.built()) BuildControls();
-  CBaseDialog::showEvent(event);
+void CTarvikDlg::setVisible(bool visible) {
+  if (visible) {
+    if (!Start()) return;  // StartFailed has told the program
+    // The controls are made before the first showing, so they show with the window.
+    if (!buttons_.built()) BuildControls();
+  }
+  CBaseDialog::setVisible(visible);
 }
 
 void CTarvikDlg::BuildControls() {

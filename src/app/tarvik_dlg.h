@@ -74,7 +74,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
 
  protected:
   bool OnInitDialog() override;
-  void showEvent(QShowEvent* event) override;
+  void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

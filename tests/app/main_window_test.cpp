@@ -186,6 +186,28 @@ TEST_F(MainWindowTest, FlipTwiceComesBack) {
             QString::number(first));
 }
 
+TEST_F(MainWindowTest, CaptionsAndTooltipsComeFromTheLanguageFile) {
+  StartWindow(/*start_hidden=*/true);
+  window_->show();
+  const struct {
+    int id;
+    const char* caption_key;
+  } captions[] = {{kIdProfile1, "PROFILE_1"},
+                  {kIdApply, "PROFILE_APPLY"},
+                  {kIdOk, "PROFILE_OK"},
+                  {kIdCancel, "PROFILE_CANCLE"},
+                  {kIdDefaults, "PROFILE_DEFAULT"}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.caption_key);
+    skin::CPngButton* button = window_->buttons().ById(c.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), text::Text(c.caption_key));
+    EXPECT_FALSE(button->text().trimmed().isEmpty());
+    EXPECT_TRUE(button->IsCaptionOn());
+  }
+  EXPECT_EQ(window_->windowTitle(), text::Text("MAIN_CAPTION"));
+}
+
 TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
   StartWindow(/*start_hidden=*/true);
   window_->show();
