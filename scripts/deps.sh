@@ -4,7 +4,7 @@ TARVIK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth trayer xdotool
 )
 
 tarvik_install_deps() {

@@ -40,7 +40,8 @@ int CTarvikApp::Run() {
   }
   if (QFileInfo(paths.daemon_file).isFile()) QProcess::startDetached(paths.daemon_file, {});
 
-  CTarvikDlg::Options options{paths, platform::ExecutableBaseName(), tray::CTrayIcon::Available()};
+  CTarvikDlg::Options options{paths, platform::ExecutableBaseName(), tray::CTrayIcon::Available(),
+                              command_line_.start};
   CTarvikDlg window(options, edit_, download_, auto_open_);
   if (!window.Start()) {
     std::fprintf(stderr, "tarvik: %s\n", qPrintable(window.StartError()));

@@ -211,7 +211,7 @@ void CTarvikDlg::OnInit() {
   UpdateSceneButton();
   sink_.SetInitialised();
   // Without a notification area a hidden window could never be reached again.
-  if (!options_.tray_available && !auto_open_.load()) {
+  if (!options_.tray_available && !options_.start_hidden) {
     show();
     return;
   }

@@ -43,6 +43,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
     platform::ProgramPaths paths;
     QString settings_application;  // the application settings' name (the executable's)
     bool tray_available = true;    // a notification area exists to live in
+    bool start_hidden = false;     // "/Start"
     // Messages and questions; null: message boxes. Tests answer them.
     platform::Prompter* prompter = nullptr;
   };
