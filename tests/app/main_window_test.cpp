@@ -15,6 +15,7 @@
 #include "device/device_session.h"
 #include "keys/key_codes.h"
 #include "platform/app_settings.h"
+#include "profiles/profile_file.h"
 #include "support/recording_prompter.h"
 #include "support/sim_process.h"
 #include "text/language_texts.h"
@@ -163,6 +164,44 @@ TEST_F(MainWindowTest, ApplyWritesOnlyEditsAndAFailureKeepsItOffered) {
   window_->OnCommand(kIdApply);
   Settle();
   EXPECT_TRUE(window_->modified());
+}
+
+// The keyboard goes away in the middle of Apply: the program goes on, Apply stays offered and
+// the working file is still a whole profile file.
+TEST_F(MainWindowTest, UnplugDuringApplyKeepsApplyOfferedAndTheWorkingFileWhole) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().image.SetRecord(window_->current_profile(), keys::KeyIndexOf(0x030),
+                                 {assign::kKindKey, 0, 0x01E});
+  }
+  window_->SetModified(true);
+  ASSERT_EQ(sim_.Control("fault disconnect 3").rfind("ok", 0), 0u);
+  window_->OnCommand(kIdApply);
+  Settle();
+  EXPECT_TRUE(window_->modified());
+  const QString working = QDir::home().filePath(QStringLiteral("Documents/Tarvik_Q7M/$Profile0"));
+  EXPECT_EQ(profiles::CheckProfileFile(working, nullptr).result, profiles::kCheckValid);
+  // Plugged back, Apply goes through.
+  ASSERT_TRUE(WaitFor([this] { return session().last_device_count() == 0; }));
+  ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->SetModified(true);
+  window_->OnCommand(kIdApply);
+  Settle();
+  EXPECT_FALSE(window_->modified());
+}
+
+// A missing language file gives blank texts, not a crash.
+TEST_F(MainWindowTest, WithoutALanguageFileTheTextsAreBlank) {
+  text::LoadLanguageTexts(QDir::home().filePath(QStringLiteral("no-such-language.ini")));
+  StartWindow(/*start_hidden=*/true);
+  window_->show();
+  EXPECT_TRUE(window_->windowTitle().trimmed().isEmpty());
+  text::ResetLanguageTexts();
 }
 
 TEST_F(MainWindowTest, FlipTwiceComesBack) {
