@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "desktop_session.h"
+#include "support/run_command.h"
 #include "support/sim_process.h"
 
 namespace tarvik::testing {
@@ -136,6 +137,24 @@ TEST_F(ProgramTest, WithoutANotificationAreaTheWindowShowsAtStart) {
   ChildProcess kill = Tarvik({"/Kill"});
   EXPECT_EQ(kill.Wait(10000), 0);
   EXPECT_EQ(program.Wait(20000), 0);
+}
+
+// A broken install ends the program with one line that says why, and exit code 1.
+TEST(ProgramStart, AnUnusableDeviceLibraryIsNamed) {
+  const CommandRun run = RunCommand("QT_QPA_PLATFORM=offscreen QUELLIN_BACKEND=no-such-backend " +
+                                    BinaryFolder() + "/tarvik");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("tarvik: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Init failed"), std::string::npos) << run.out;
+}
+
+TEST(ProgramStart, HelpAndVersionNeedNoDisplay) {
+  for (const char* option : {"--help", "--version"}) {
+    const CommandRun run =
+        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + BinaryFolder() + "/tarvik " + option);
+    EXPECT_EQ(run.exit_code, 0) << option;
+    EXPECT_NE(run.out.find("tarvik"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace
