@@ -72,7 +72,8 @@ CTarvikDlg::CTarvikDlg(Options options, assign::EditCopy& edit, assign::Download
       sink_(*this, *this),
       ui_prompter_(*this),
       prompter_(options_.prompter != nullptr ? *options_.prompter : ui_prompter_),
-      chooser_(*this) {
+      ui_chooser_(*this),
+      chooser_(options_.chooser != nullptr ? *options_.chooser : ui_chooser_) {
   setObjectName(QStringLiteral("MAIN"));
   lighting_reread_.setSingleShot(true);
   preview_tick_.setSingleShot(true);

@@ -46,6 +46,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
     bool start_hidden = false;     // "/Start"
     // Messages and questions; null: message boxes. Tests answer them.
     platform::Prompter* prompter = nullptr;
+    // The profile file dialogs; null: file dialogs. Tests answer them.
+    platform::FileChooser* chooser = nullptr;
   };
 
   CTarvikDlg(Options options, assign::EditCopy& edit, assign::DownloadCopy& download,
@@ -123,7 +125,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   WindowSink sink_;
   UiPrompter ui_prompter_;
   platform::Prompter& prompter_;  // ui_prompter_ unless the options give another
-  UiFileChooser chooser_;
+  UiFileChooser ui_chooser_;
+  platform::FileChooser& chooser_;  // ui_chooser_ unless the options give another
   MainButtons buttons_;
   std::optional<BusyIndicator> busy_;
   std::unique_ptr<tray::CTrayIcon> tray_;

@@ -9,12 +9,15 @@
 #include <QKeyEvent>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/main_ids.h"
 #include "app/tarvik_dlg.h"
 #include "device/device_session.h"
 #include "keys/key_codes.h"
 #include "platform/app_settings.h"
+#include "platform/file_chooser.h"
 #include "profiles/profile_file.h"
 #include "support/recording_prompter.h"
 #include "support/sim_process.h"
@@ -48,6 +51,22 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
+// Answers the file dialogs with the next path (none: cancelled).
+class ScriptedChooser final : public platform::FileChooser {
+ public:
+  std::optional<QString> ChooseFileToOpen(const QString&) override { return Next(); }
+  std::optional<QString> ChooseFileToSave(const QString&) override { return Next(); }
+  std::vector<QString> answers;
+
+ private:
+  std::optional<QString> Next() {
+    if (answers.empty()) return std::nullopt;
+    const QString answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +84,7 @@ class MainWindowTest : public ::testing::Test {
     options.settings_application = QStringLiteral("main_window_test");
     options.tray_available = true;
     options.prompter = &prompter_;
+    options.chooser = &chooser_;
     window_ = std::make_unique<CTarvikDlg>(options, edit_, download_, auto_open_);
     ASSERT_TRUE(window_->Start()) << window_->StartError().toStdString();
   }
@@ -86,6 +106,7 @@ class MainWindowTest : public ::testing::Test {
 
   SimProcess sim_;
   RecordingPrompter prompter_;
+  ScriptedChooser chooser_;
   assign::EditCopy edit_;
   assign::DownloadCopy download_;
   std::atomic<bool> auto_open_{false};
@@ -202,6 +223,35 @@ TEST_F(MainWindowTest, WithoutALanguageFileTheTextsAreBlank) {
   window_->show();
   EXPECT_TRUE(window_->windowTitle().trimmed().isEmpty());
   text::ResetLanguageTexts();
+}
+
+// Export writes the edit copy; Import of that file writes all three profiles to the keyboard
+// and leaves nothing to apply.
+TEST_F(MainWindowTest, ExportThenImportReachesTheKeyboard) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().image.SetRecord(2, keys::KeyIndexOf(0x030), {assign::kKindKey, 0, 0x01E});
+  }
+  const QString file = QDir::home().filePath(QStringLiteral("mine.tvk"));
+  chooser_.answers = {file};
+  window_->OnCommand(tray::kCommandExport);
+  ASSERT_EQ(profiles::CheckProfileFile(file, nullptr).result, profiles::kCheckValid);
+
+  {
+    std::lock_guard lock(edit_.mutex());
+    profiles::MakeDefaultImage(edit_.data().image);
+  }
+  chooser_.answers = {file};
+  window_->OnCommand(tray::kCommandImport);
+  Settle();
+  EXPECT_TRUE(prompter_.messages.empty());
+  EXPECT_FALSE(window_->modified());
+  EXPECT_NE(sim_.Dump("keytable2"), sim_.Dump("layout"));
+  std::lock_guard lock(edit_.mutex());
+  EXPECT_EQ(edit_.data().image.Record(2, keys::KeyIndexOf(0x030)).kind, assign::kKindKey);
 }
 
 TEST_F(MainWindowTest, FlipTwiceComesBack) {
