@@ -254,6 +254,24 @@ TEST_F(MainWindowTest, ExportThenImportReachesTheKeyboard) {
   EXPECT_EQ(edit_.data().image.Record(2, keys::KeyIndexOf(0x030)).kind, assign::kKindKey);
 }
 
+TEST_F(MainWindowTest, AProfileButtonMovesTheKeyboardToItsProfile) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  window_->OnCommand(kIdProfile1 + 2);
+  Settle();
+  EXPECT_EQ(sim_.Dump("config").at(10), 2);
+  EXPECT_EQ(window_->current_profile(), 2);
+  EXPECT_TRUE(window_->buttons().ById(kIdProfile1 + 2)->IsLookChecked());
+  EXPECT_FALSE(window_->buttons().ById(kIdProfile1)->IsLookChecked());
+  // The profile already current asks the keyboard for nothing more.
+  const std::size_t frames = FramesSent();
+  window_->OnCommand(kIdProfile1 + 2);
+  Settle();
+  EXPECT_EQ(FramesSent(), frames);
+}
+
 TEST_F(MainWindowTest, FlipTwiceComesBack) {
   StartWindow(/*start_hidden=*/true);
   window_->show();
