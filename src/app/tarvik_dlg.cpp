@@ -18,6 +18,7 @@
 #include "tray/main_menu.h"
 #include "tray/menu_commands.h"
 #include "tray/tray_icon.h"
+#include "tray/tray_picture_state.h"
 #include "tray/tray_pictures.h"
 
 namespace tarvik::app {
@@ -255,7 +256,13 @@ void CTarvikDlg::HideWindow() {
 }
 
 void CTarvikDlg::ShowTrayPicture(int icon) {
-  if (tray_) tray_->ShowStatePicture(0, icon);
+  if (!tray_) return;
+  // The macro picture is a passing state; the others are the picture to come back to.
+  if (icon == device::kIconMacroPlaying) {
+    tray_->ShowStatePicture(tray::kStateMacro, std::nullopt);
+  } else {
+    tray_->ShowStatePicture(tray::kStateNormal, icon);
+  }
 }
 
 void CTarvikDlg::ShowMessage(const QString& text) {

@@ -67,6 +67,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   int current_profile() const { return current_profile_; }
   int flip() const { return flip_; }
   const MainButtons& buttons() const { return buttons_; }
+  const tray::CTrayIcon* tray() const { return tray_.get(); }
   device::DeviceSession* session() { return running_ ? running_->session.get() : nullptr; }
   // Work queued on the keyboard worker so far has finished (tests).
   void DrainKeyboardWork() { keyboard_work_.Drain(); }

@@ -23,6 +23,7 @@
 #include "support/sim_process.h"
 #include "text/language_texts.h"
 #include "tray/menu_commands.h"
+#include "tray/tray_icon.h"
 
 namespace tarvik::app {
 namespace {
@@ -270,6 +271,21 @@ TEST_F(MainWindowTest, AProfileButtonMovesTheKeyboardToItsProfile) {
   window_->OnCommand(kIdProfile1 + 2);
   Settle();
   EXPECT_EQ(FramesSent(), frames);
+}
+
+// The notification-area picture follows the keyboard: attached, playing a macro, back, gone.
+TEST_F(MainWindowTest, TrayPictureFollowsTheKeyboard) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  const tray::CTrayIcon* icon = window_->tray();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return icon->current_picture() == device::kIconKeyboard; }));
+  ASSERT_EQ(sim_.Control("notify 0x1811").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return icon->current_picture() == device::kIconMacroPlaying; }));
+  ASSERT_EQ(sim_.Control("notify 0x1810").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return icon->current_picture() == device::kIconKeyboard; }));
+  ASSERT_EQ(sim_.Control("unplug").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return icon->current_picture() == device::kIconNoKeyboard; }));
 }
 
 TEST_F(MainWindowTest, FlipTwiceComesBack) {
