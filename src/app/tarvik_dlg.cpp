@@ -27,6 +27,8 @@ namespace {
 constexpr int kMainTemplate = 102;
 constexpr int kCaptionPoints = 9;
 const QColor kCaptionColour(0xFF, 0xFF, 0xFF);
+constexpr int kGCaptionPoints = 7;
+const QColor kGCaptionColour(0xB8, 0xC0, 0xD0);
 
 // The main window's captions from the language file, and the buttons that show them.
 struct CaptionKey {
@@ -274,8 +276,14 @@ void CTarvikDlg::ShowGBank(bool bank_b) {
   if (!buttons_.built()) return;
   for (int n = 0; n < keys::kGButtonCount; ++n) {
     const QString caption =
-        n < 5 ? QStringLiteral("%1%2").arg(bank_b ? u'B' : u'A').arg(n + 1) : QString();
-    buttons_.GButton(n)->setText(caption);
+        n < 5 ? QStringLiteral("%1%2").arg(QChar(bank_b ? u'B' : u'A')).arg(n + 1) : QString();
+    skin::CPngButton* button = buttons_.GButton(n);
+    button->setText(caption);
+    // The bank's name sits at the right of the cap; the skin's own G label is on the left.
+    button->SetCaptionStyle(
+        true, kGCaptionPoints, QString::fromLatin1(skin::kDefaultCaptionFace), kGCaptionColour,
+        skin::caption::kRight | skin::caption::kVCenter | skin::caption::kSingleLine);
+    button->SetCaptionMargins(0, -3, 0, 0);
   }
   if (skin::CPngButton* indicator = buttons_.ById(kIdGBankIndicator)) {
     indicator->SetChecked(bank_b, true);

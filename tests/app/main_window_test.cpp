@@ -288,6 +288,26 @@ TEST_F(MainWindowTest, TrayPictureFollowsTheKeyboard) {
   EXPECT_TRUE(WaitFor([&] { return icon->current_picture() == device::kIconNoKeyboard; }));
 }
 
+// The keyboard's bank switch: the G buttons name the bank in force, the indicator shows it.
+TEST_F(MainWindowTest, GButtonsNameTheBankInForce) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  window_->show();
+  skin::CPngButton* g1 = window_->buttons().GButton(0);
+  skin::CPngButton* g6 = window_->buttons().GButton(5);
+  skin::CPngButton* indicator = window_->buttons().ById(kIdGBankIndicator);
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(g1->text(), QStringLiteral("A1"));
+  EXPECT_TRUE(g6->text().isEmpty());
+  ASSERT_EQ(sim_.Control("gbank").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return g1->text() == QStringLiteral("B1"); }));
+  EXPECT_EQ(window_->buttons().GButton(4)->text(), QStringLiteral("B5"));
+  EXPECT_TRUE(indicator->IsLookChecked());
+  ASSERT_EQ(sim_.Control("gbank").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return g1->text() == QStringLiteral("A1"); }));
+  EXPECT_FALSE(indicator->IsLookChecked());
+}
+
 TEST_F(MainWindowTest, FlipTwiceComesBack) {
   StartWindow(/*start_hidden=*/true);
   window_->show();
