@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,12 +44,7 @@ void EnsureApplication() {
 // Lets the window's thread run until the condition holds; the limit only ends a hopeless
 // wait.
 bool WaitFor(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(20000);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return QTest::qWaitFor(condition, 20000);
 }
 
 // Answers the file dialogs with the next path (none: cancelled).

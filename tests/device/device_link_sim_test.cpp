@@ -9,6 +9,7 @@
 #include "device/quellin_library.h"
 #include "recording_sink.h"
 #include "support/sim_process.h"
+#include "support/wait_until.h"
 
 namespace tarvik::device {
 namespace {
@@ -16,22 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing::RecordingSink;
 using testing::SimProcess;
+using testing::WaitUntil;
 using Events = std::vector<std::string>;
 
 // Short waits keep the fault cases quick; the keyboard answers within a few milliseconds.
 constexpr LinkTiming kTestTiming{std::chrono::milliseconds(300), std::chrono::milliseconds(2),
                                  std::chrono::milliseconds(1)};
-
-// Waits for a condition; the limit only ends a test that would otherwise hang.
-template <typename Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit = 20000ms) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!predicate()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 class DeviceLinkSimTest : public ::testing::Test {
  protected:
@@ -42,7 +33,7 @@ class DeviceLinkSimTest : public ::testing::Test {
     ASSERT_TRUE(loaded.library) << loaded.error;
     link_ = std::make_unique<DeviceLink>(std::move(loaded.library), kTestTiming);
     ASSERT_TRUE(link_->RegisterControl());
-    ASSERT_TRUE(WaitFor([this] { return link_->DeviceCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return link_->DeviceCount() == 1; }));
   }
 
   KeyboardCommands& commands() { return link_->commands(); }
@@ -109,7 +100,7 @@ TEST_F(DeviceLinkSimTest, UnplugInTheMiddleOfALongWriteFailsCleanlyAndTheNextAtt
   std::atomic<bool> auto_open{true};
   DeviceSession session(*link_, sink, auto_open);
   ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return session.last_device_count() == 1; }));
   sink.Clear();
 
   std::vector<uint8_t> area(60 * kMaxPayload);
@@ -119,10 +110,10 @@ TEST_F(DeviceLinkSimTest, UnplugInTheMiddleOfALongWriteFailsCleanlyAndTheNextAtt
   const int result = commands().WriteMacroArea(area);
   EXPECT_NE(result, kOk);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
-  ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return session.last_device_count() == 0; }));
 
   ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);
-  ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return session.last_device_count() == 1; }));
   EXPECT_EQ(sink.events(),
             (Events{"send 4753 0", "hide", "icon 128", "send 5452 50524f46", "icon 141"}));
   ASSERT_EQ(commands().WriteMacroArea(area), kOk);
@@ -136,16 +127,16 @@ TEST_F(DeviceLinkSimTest, KeyboardNotificationsReachTheSession) {
   std::atomic<bool> auto_open{false};
   DeviceSession session(*link_, sink, auto_open);
   ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(WaitFor([&] { return session.last_device_count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return session.last_device_count() == 1; }));
   ASSERT_EQ(sim_.Control("gbank").rfind("ok", 0), 0u);
   ASSERT_EQ(sim_.Control("notify 0x0401").rfind("ok", 0), 0u);
-  ASSERT_TRUE(WaitFor([&] { return sink.events().size() >= 6; }));
+  ASSERT_TRUE(WaitUntil([&] { return sink.events().size() >= 6; }));
   session.Drain();
   EXPECT_EQ(sink.events(), (Events{"send 5452 50524f46", "icon 141", "post 5350 4f50454e",
                                    "send 5045 4c4544", "gbank B", "timer 1051 0"}));
   // The indicator status went to the keyboard.
-  EXPECT_TRUE(
-      WaitFor([&] { return sim_.Control("status").find("indicator=0503") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return sim_.Control("status").find("indicator=0503") != std::string::npos; }));
 }
 
 // A session can be destroyed while attaches and the keyboard's own reports are in flight: once
@@ -170,7 +161,7 @@ TEST_F(DeviceLinkSimTest, SessionCanGoWhileTheKeyboardTalks) {
   storming.store(false);
   storm.join();
   ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);
-  ASSERT_TRUE(WaitFor([this] { return link_->DeviceCount() == 1; }));
+  ASSERT_TRUE(WaitUntil([this] { return link_->DeviceCount() == 1; }));
 
   const std::size_t events = sink.events().size();
   ASSERT_EQ(sim_.Control("notify 0x0401").rfind("ok", 0), 0u);

@@ -196,7 +196,7 @@ TEST(Cancel, NothingIsDeliveredAfterTheCancelReturns) {
       for (int i = 0; i < kStreamReports; ++i)
         Report(*library, static_cast<uint8_t>(i));
       // And more once the cancel is done: they must not reach the cancelled registration.
-      WaitUntil([&] { return cancelled.load(); });
+      if (!WaitUntil([&] { return cancelled.load(); })) ADD_FAILURE() << "the cancel never ended";
       for (int i = 0; i < 10; ++i)
         Report(*library, 0xEE);
     });

@@ -2,6 +2,8 @@
 // whether one is blocked in a system call.
 #pragma once
 
+#include "support/wait_until.h"
+
 #include <sys/syscall.h>
 #include <sys/types.h>
 
@@ -72,18 +74,7 @@ inline bool BlockedInFutex(pid_t tid) {
   return BlockedSyscall(tid) == SYS_futex;
 }
 
-// Looks at the condition until it holds. The limit only ends a test whose condition never
-// comes (the fault it looks for); a working library meets it long before, however busy the
-// machine.
-template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using tarvik::testing::WaitUntil;
 
 // Both of the library's threads (the callback thread and the backend's) have started and are
 // blocked in a system call: nothing left to do.

@@ -10,22 +10,17 @@
 #include "device/device_link.h"
 #include "device/quellin_library.h"
 #include "support/sim_process.h"
+#include "support/wait_until.h"
 
 namespace tarvik::testing {
 
 // Waits until the library, which follows the keyboard on its own thread, counts `present`
 // keyboards (or, with -1, at least one); the limit only ends a hopeless wait.
 inline bool WaitForDeviceCount(device::DeviceLink& link, int present) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  const auto reached = [&] {
+  return WaitUntil([&] {
     const int count = link.DeviceCount();
     return present < 0 ? count > 0 : count == present;
-  };
-  while (!reached()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  });
 }
 
 inline bool WaitForKeyboard(device::DeviceLink& link) {
