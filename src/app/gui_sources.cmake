@@ -8,6 +8,7 @@ list(APPEND TARVIK_GUI_SOURCES
   app/busy_indicator.cpp
   app/main_buttons.cpp
   app/key_button_looks.cpp
+  app/main_lighting.cpp
   app/tarvik_dlg.cpp
   app/tarvik_dlg_work.cpp
   app/tarvik_app.cpp

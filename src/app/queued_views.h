@@ -46,6 +46,7 @@ class QueuedAssignmentView final : public profiles::AssignmentView {
 struct ProfileCallbacks {
   std::function<void(int)> show_selected;
   std::function<void(int)> set_current;
+  // Runs on the worker: the lighting follows the profile (it talks to the keyboard).
   std::function<void(int)> change_lighting;
   std::function<void()> redraw_keys;
   // Runs on the worker: moves the keyboard to the profile; false when it refuses.
@@ -62,9 +63,7 @@ class QueuedProfileButtons final : public profiles::ProfileButtons {
   void SetCurrentProfile(int p) override {
     queue_([f = callbacks_.set_current, p] { f(p); });
   }
-  void ChangeLightingProfile(int p) override {
-    queue_([f = callbacks_.change_lighting, p] { f(p); });
-  }
+  void ChangeLightingProfile(int p) override { callbacks_.change_lighting(p); }
   bool SwitchScene(int p) override { return callbacks_.switch_scene(p); }
   void RedrawKeyButtons() override { queue_(callbacks_.redraw_keys); }
 

@@ -25,6 +25,9 @@ namespace tarvik::app {
 namespace {
 
 constexpr int kMainTemplate = 102;
+constexpr int kPreviewFirstDelayMs = 100;
+constexpr int kPreviewTickMs = 50;
+constexpr int kTintStrength = 50;
 constexpr int kCaptionPoints = 9;
 const QColor kCaptionColour(0xFF, 0xFF, 0xFF);
 constexpr int kGCaptionPoints = 7;
@@ -80,6 +83,10 @@ CTarvikDlg::CTarvikDlg(Options options, assign::EditCopy& edit, assign::Download
   setObjectName(QStringLiteral("MAIN"));
   lighting_reread_.setSingleShot(true);
   preview_tick_.setSingleShot(true);
+  connect(&lighting_reread_, &QTimer::timeout, this, [this] {
+    if (lighting_) lighting_->Reread();
+  });
+  connect(&preview_tick_, &QTimer::timeout, this, &CTarvikDlg::OnPreviewTimer);
 }
 
 CTarvikDlg::~CTarvikDlg() {
@@ -106,6 +113,12 @@ bool CTarvikDlg::OnInitDialog() {
   running_->session->set_layout_failure_text(
       text::Text("MAIN_DEFAULT_MATRIX_PROMPT").toStdString());
   device_profile_.emplace(running_->link->commands(), running_->session->device_profile_cache());
+  lighting_.emplace(
+      *this, keyboard_work_, running_->link->commands(),
+      lighting::LightingFiles{options_.paths.data_folder, options_.paths.main_skin_file,
+                              text::LanguageSetting(options_.paths.language_file)},
+      MainLighting::Hooks{[this](int id, std::optional<QColor> tint) { TintKeyPicture(id, tint); },
+                          [this] { UpdatePreviewTimer(); }});
 
   {
     std::lock_guard lock(edit_.mutex());
@@ -134,6 +147,7 @@ bool CTarvikDlg::OnInitDialog() {
   setWindowTitle(text::Text("MAIN_CAPTION"));
   installEventFilter(this);
   sink_.PostMessage(kMsgInit, kTagInit);
+  preview_tick_.start(kPreviewFirstDelayMs);
   return true;
 }
 
@@ -144,6 +158,7 @@ void CTarvikDlg::setVisible(bool visible) {
     if (!buttons_.built()) BuildControls();
   }
   CBaseDialog::setVisible(visible);
+  UpdatePreviewTimer();
 }
 
 void CTarvikDlg::BuildControls() {
@@ -293,6 +308,30 @@ void CTarvikDlg::ShowGBank(bool bank_b) {
 void CTarvikDlg::GBankChanged() {
   // Only a profile already known: asking the keyboard here could hold the window.
   RefreshKeys();
+}
+
+void CTarvikDlg::OnPreviewTimer() {
+  if (lighting_ && isVisible() && buttons_.built()) lighting_->Tick();
+  UpdatePreviewTimer();
+}
+
+void CTarvikDlg::UpdatePreviewTimer() {
+  const bool wanted = lighting_ && lighting_->lighting_mode() && isVisible();
+  if (!wanted) {
+    preview_tick_.stop();
+  } else if (!preview_tick_.isActive()) {
+    preview_tick_.start(kPreviewTickMs);
+  }
+}
+
+void CTarvikDlg::TintKeyPicture(int control_id, std::optional<QColor> tint) {
+  skin::CPngButton* button = buttons_.ById(control_id);
+  if (button == nullptr) return;  // the pictures are made at the first show
+  if (tint) {
+    button->SetFrame(*tint, kTintStrength, true);
+  } else {
+    button->SetFrame(button->FrameColour(), kTintStrength, false);
+  }
 }
 
 void CTarvikDlg::StartWindowTimer(int timer_id, int delay_ms) {

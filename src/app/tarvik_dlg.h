@@ -3,9 +3,9 @@
 // notification-area icon and a second start reach it through window messages, and it carries
 // out every command of its buttons and menus.
 //
-// Long keyboard operations (Apply, Import, the reload after an attach, a profile switch) run
-// one at a time on the keyboard worker while the window animates the busy picture and takes
-// no input; their results come back as queued calls. The window's thread never waits for the
+// Keyboard operations run one at a time on the keyboard worker; the long ones (Apply, Import,
+// the reload after an attach, a profile switch) with the busy picture up and the window taking
+// no input. Results come back as queued calls: the window's thread never waits for the
 // keyboard.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "app/busy_indicator.h"
 #include "app/main_buttons.h"
+#include "app/main_lighting.h"
 #include "app/ui_prompter.h"
 #include "app/window_sink.h"
 #include "assign/keyboard_transfer.h"
@@ -69,6 +70,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   const MainButtons& buttons() const { return buttons_; }
   const tray::CTrayIcon* tray() const { return tray_.get(); }
   device::DeviceSession* session() { return running_ ? running_->session.get() : nullptr; }
+  const MainLighting* lighting() const { return lighting_ ? &*lighting_ : nullptr; }
+  bool preview_running() const { return preview_tick_.isActive(); }
   // Work queued on the keyboard worker so far has finished (tests).
   void DrainKeyboardWork() { keyboard_work_.Drain(); }
 
@@ -111,6 +114,10 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   void ApplyFlip();
   void ToggleFlip();
   void RefreshKeys();
+  void TintKeyPicture(int control_id, std::optional<QColor> tint);
+  // Timer 1052 runs only while the window is shown in lighting mode: idle means idle.
+  void UpdatePreviewTimer();
+  void OnPreviewTimer();
   void UpdateSceneButton();
   void ShowSelectedProfile(int p);
   // Runs work on the keyboard worker with the busy picture up; then `done` on this thread.
@@ -147,6 +154,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   // Declared last: the worker stops before the device link, and both before the rest goes.
   std::optional<device::RunningDeviceLink> running_;
   std::optional<profiles::DeviceProfile> device_profile_;
+  std::optional<MainLighting> lighting_;
   device::SerialWorker keyboard_work_;
 };
 

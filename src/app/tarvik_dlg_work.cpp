@@ -74,6 +74,12 @@ void CTarvikDlg::KeyboardPresent() {
             {[this](int p) { ShowSelectedProfile(p); }, [this](int p) { current_profile_ = p; },
              [](int) {}, [this] { RefreshKeys(); }, [](int) { return true; }});
         profiles::SyncProfileButtons(*device_profile_, buttons);
+        if (const int p = device_profile_->GetDeviceProfile(); p >= 0 && p <= 2) {
+          lighting_->SetProfileOnWorker(p);
+        }
+        // The panel shows whatever could be read; a keyboard that does not answer is the
+        // device session's to report.
+        (void)lighting_->ReadOnWorker(true);
       },
       {});
 }
@@ -84,7 +90,8 @@ void CTarvikDlg::OnProfileButton(int p) {
       [this, p] {
         QueuedProfileButtons buttons(
             Queue(*this), {[this](int selected) { ShowSelectedProfile(selected); },
-                           [this](int current) { current_profile_ = current; }, [](int) {},
+                           [this](int current) { current_profile_ = current; },
+                           [this](int current) { lighting_->ChangeProfileOnWorker(current); },
                            [this] {
                              RefreshKeys();
                              UpdateSceneButton();

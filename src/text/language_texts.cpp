@@ -59,9 +59,12 @@ using platform::IniDocument;
 // A key missing from the file blanks its slot: the built-in text is not kept.
 const QString kMissingText = QStringLiteral(" ");
 
+int LanguageOf(const IniDocument& file) {
+  return file.Int(u"LANGUAGE", u"language", 0);
+}
+
 QString SectionOf(const IniDocument& file) {
-  return file.Int(u"LANGUAGE", u"language", 0) == 1 ? QStringLiteral("ENGINSH")
-                                                    : QStringLiteral("CHINESE");
+  return LanguageOf(file) == 1 ? QStringLiteral("ENGINSH") : QStringLiteral("CHINESE");
 }
 
 QString Read(const IniDocument& file, const QString& section, std::string_view key) {
@@ -91,6 +94,10 @@ void LoadMainCaptionTexts(const QString& language_file) {
   }
   for (const std::string_view key : MainTooltipKeys())
     Fill(file, section, key);
+}
+
+int LanguageSetting(const QString& language_file) {
+  return LanguageOf(IniDocument::Load(language_file));
 }
 
 QString LanguageSection(const QString& language_file) {

@@ -25,6 +25,10 @@ void LoadLanguageTexts(const QString& language_file);
 // Reads the main window's caption keys (group G) and the three tooltip keys again.
 void LoadMainCaptionTexts(const QString& language_file);
 
+// The language setting (section LANGUAGE, key language; 0 when missing), decided anew on every
+// call: the effect names and the panel's captions have one section per language too.
+int LanguageSetting(const QString& language_file);
+
 // "ENGINSH" or "CHINESE", decided anew on every call.
 QString LanguageSection(const QString& language_file);
 

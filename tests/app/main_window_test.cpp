@@ -16,6 +16,8 @@
 #include "app/tarvik_dlg.h"
 #include "device/device_session.h"
 #include "keys/key_codes.h"
+#include "lighting/preview/effect_preview.h"
+#include "lighting/user_colour_files.h"
 #include "platform/app_settings.h"
 #include "platform/file_chooser.h"
 #include "profiles/profile_file.h"
@@ -87,10 +89,14 @@ class MainWindowTest : public ::testing::Test {
 
   device::DeviceSession& session() { return *window_->session(); }
   bool Attached() { return session().last_device_count() == 1; }
-  std::size_t FramesSent() const {
+  // Frames sent to the keyboard, of one command ("04": its hex byte) or of any.
+  std::size_t FramesSent(const std::string& command = {}) const {
     std::size_t n = 0;
-    for (const std::string& line : sim_.TraceLines())
-      n += line.rfind("> ", 0) == 0 ? 1 : 0;
+    for (const std::string& line : sim_.TraceLines()) {
+      // "> RR CC CC MM ...": report id, checksum, command.
+      if (line.rfind("> ", 0) != 0) continue;
+      n += command.empty() || line.compare(11, 2, command) == 0 ? 1 : 0;
+    }
     return n;
   }
   // The keyboard work queued so far, and what it queued for the window, has run.
@@ -261,11 +267,60 @@ TEST_F(MainWindowTest, AProfileButtonMovesTheKeyboardToItsProfile) {
   EXPECT_EQ(window_->current_profile(), 2);
   EXPECT_TRUE(window_->buttons().ById(kIdProfile1 + 2)->IsLookChecked());
   EXPECT_FALSE(window_->buttons().ById(kIdProfile1)->IsLookChecked());
-  // The profile already current asks the keyboard for nothing more.
-  const std::size_t frames = FramesSent();
+  // The profile already current is not written again; its lighting is read anew.
+  const std::size_t config_writes = FramesSent("04");
+  const std::size_t lighting_reads = FramesSent("05");
   window_->OnCommand(kIdProfile1 + 2);
   Settle();
-  EXPECT_EQ(FramesSent(), frames);
+  EXPECT_EQ(FramesSent("04"), config_writes);
+  EXPECT_GT(FramesSent("05"), lighting_reads);
+}
+
+// The keyboard says its lighting changed (its own keys): the window reads it again.
+TEST_F(MainWindowTest, KeyboardLightingChangeIsReadAgain) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  const std::size_t lighting_reads = FramesSent("05");
+  ASSERT_EQ(sim_.Control("notify 0x0401").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return FramesSent("05") > lighting_reads; }));
+}
+
+// The preview animates the keyboard picture only while the window is shown in lighting mode;
+// hidden, nothing wakes the process.
+TEST_F(MainWindowTest, PreviewRunsOnlyWhileShownInLightingMode) {
+  const QString data_folder = QDir::home().filePath(QStringLiteral("Documents/Tarvik_Q7M"));
+  ASSERT_TRUE(QDir().mkpath(data_folder));
+  ASSERT_TRUE(lighting::WriteSettingsFlag(data_folder, lighting::kLightingModeKey, true));
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  ASSERT_TRUE(WaitFor([this] { return window_->lighting()->lighting_mode(); }));
+  EXPECT_FALSE(window_->preview_running());
+
+  window_->show();
+  EXPECT_TRUE(window_->preview_running());
+  const auto any_tinted = [this] {
+    for (const int id : lighting::preview::PictureControlIds()) {
+      const skin::CPngButton* picture = window_->buttons().ById(id);
+      if (picture != nullptr && picture->IsFramed()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(any_tinted));
+
+  window_->OnCommand(kIdCancel);
+  EXPECT_FALSE(window_->preview_running());
+}
+
+TEST_F(MainWindowTest, NoPreviewOutsideLightingMode) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  QCoreApplication::processEvents();
+  window_->show();
+  EXPECT_FALSE(window_->lighting()->lighting_mode());
+  EXPECT_FALSE(window_->preview_running());
 }
 
 // The notification-area picture follows the keyboard: attached, playing a macro, back, gone.

@@ -17,6 +17,7 @@
 #include "platform/ini_document.h"
 #include "platform/paths.h"
 #include "profiles/device_profile.h"
+#include "text/language_texts.h"
 
 namespace tarvik::ctl {
 namespace {
@@ -286,8 +287,7 @@ int RunLighting(const ParsedArgs& args) {
                    qPrintable(paths.data_folder));
     }
   }
-  const int language =
-      platform::IniDocument::Load(paths.language_file).Int(u"LANGUAGE", u"language", 0);
+  const int language = text::LanguageSetting(paths.language_file);
 
   lighting::LightingPanelView quiet;
   LightingEngine engine(link->commands(), {paths.data_folder, paths.main_skin_file, language},
