@@ -1,7 +1,6 @@
 // X key symbols to Windows virtual keys. Only symbols whose virtual key the key tables know are
-// listed (as a key's own or Num-Lock-off virtual key), so a symbol never turns a known key into
-// no key. The modifiers give the left-hand virtual key; the thread hook's generic form is made
-// later for both sides.
+// listed (as a key's own or Num-Lock-off virtual key). The modifiers give their side's virtual
+// key; the thread hook's generic form is made later.
 #include <algorithm>
 
 #include "platform/native_key_tables.h"

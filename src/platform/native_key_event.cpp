@@ -57,6 +57,13 @@ bool IsAltVirtualKey(uint8_t virtual_key) {
   return ThreadHookVirtualKey(virtual_key) == keys::vk::kMenu;
 }
 
+// A function's virtual key is taken when it names a key, by itself or as this key's (VK_CLEAR
+// is only Num 5 with Num Lock off); otherwise the key would be lost.
+bool NamesAKey(uint8_t virtual_key, const keys::KeyInfo& info) {
+  return keys::VkMapEntry(virtual_key) != 0 || virtual_key == info.virtual_key ||
+         virtual_key == info.second_virtual_key;
+}
+
 struct KeyAndVirtualKey {
   keys::KeyCode code;  // 0 = the scan code is none of ours
   uint8_t virtual_key;
@@ -67,9 +74,10 @@ std::optional<KeyAndVirtualKey> Identify(const NativeKeyEvent& event) {
   const std::optional<uint8_t> function_vk = detail::VirtualKeyOfFunctionSymbol(event.key_symbol);
   if (code != 0) {
     // A character depends on the layout and the shift level; the key's place does not.
-    const uint8_t place_vk = keys::KeyInfoOf(code).virtual_key;
-    return KeyAndVirtualKey{WithModifierMeaning(code, event.key_symbol),
-                            ThreadHookVirtualKey(function_vk.value_or(place_vk))};
+    const keys::KeyInfo& info = keys::KeyInfoOf(code);
+    const uint8_t vk =
+        function_vk && NamesAKey(*function_vk, info) ? *function_vk : info.virtual_key;
+    return KeyAndVirtualKey{WithModifierMeaning(code, event.key_symbol), ThreadHookVirtualKey(vk)};
   }
   // Without a scan code only the virtual key's own key can be taken, so the modifiers keep
   // their side in it.
