@@ -22,7 +22,8 @@ struct NativeKeyEvent {
 };
 
 // A thread keyboard hook notification. The modifiers come as the generic VK_SHIFT, VK_CONTROL
-// and VK_MENU, as that hook sees them; the extended bit tells the right-hand ones.
+// and VK_MENU, as that hook sees them; the scan code tells the side. An event without a scan
+// code of ours keeps the side in the virtual key (VK_RCONTROL), the only place left for it.
 struct HookEvent {
   uint8_t virtual_key = 0;
   uint32_t key_data = 0;
@@ -39,11 +40,11 @@ inline constexpr uint32_t kPreviousState = 1u << 30;  // the key was down before
 inline constexpr uint32_t kTransition = 1u << 31;     // a release
 }  // namespace key_data
 
-constexpr bool IsRelease(const HookEvent& event) {
+[[nodiscard]] constexpr bool IsRelease(const HookEvent& event) {
   return (event.key_data & key_data::kTransition) != 0;
 }
 // A press of a key that is already down.
-constexpr bool IsAutoRepeat(const HookEvent& event) {
+[[nodiscard]] constexpr bool IsAutoRepeat(const HookEvent& event) {
   return !IsRelease(event) && (event.key_data & key_data::kPreviousState) != 0;
 }
 
@@ -58,7 +59,8 @@ constexpr bool IsAutoRepeat(const HookEvent& event) {
 // cursor keys, the keypad with Num Lock on or off, function and media keys), so a key remapped
 // on the desktop is taken as what it now does. Character keys take the virtual key of their
 // place on the keyboard, as the keyboard sends places whatever the desktop's layout. Alt with
-// Print Screen (Sys_Req) gives Sys Req and Ctrl with Pause (Break) gives Break.
+// Print Screen (Sys_Req) gives Sys Req and Ctrl with Pause (Break) gives Break; a release
+// follows the modifiers as they are when it comes.
 [[nodiscard]] std::optional<HookEvent> HookEventFromNative(const NativeKeyEvent& event);
 
 // The key the low-level hook takes: Win, Right Win and App (virtual keys 0x5B, 0x5C, 0x5D) give
