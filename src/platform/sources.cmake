@@ -7,3 +7,8 @@ list(APPEND TARVIK_CORE_SOURCES
   platform/paths.cpp
   platform/app_settings.cpp
 )
+list(APPEND TARVIK_CORE_SOURCES
+  platform/native_key_event.cpp
+  platform/evdev_scan_codes.cpp
+  platform/key_symbol_virtual_keys.cpp
+)
