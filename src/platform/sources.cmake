@@ -6,4 +6,5 @@ list(APPEND TARVIK_CORE_SOURCES
   platform/profile_strings.cpp
   platform/paths.cpp
   platform/app_settings.cpp
+  platform/monotonic_clock.cpp
 )
