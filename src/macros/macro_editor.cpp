@@ -67,6 +67,8 @@ void MacroEditor::SelectById(uint32_t id) {
 bool MacroEditor::Switch(int index) {
   if (recording_ || index < 0 || index >= static_cast<int>(list_.size())) return false;
   MakeCurrent(index);
+  // The key plays the selected macro once the dialog applies.
+  modified_ = true;
   return true;
 }
 

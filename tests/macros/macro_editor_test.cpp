@@ -114,6 +114,9 @@ TEST_F(EditorTest, SelectByIdPicksTheKeysMacroOrTheFirst) {
   EXPECT_EQ(editor.Current(), 0);
   editor.SelectById(99);
   EXPECT_EQ(editor.Current(), 0);
+  EXPECT_FALSE(editor.Modified()) << "showing the page changes nothing";
+  ASSERT_TRUE(editor.Switch(1));
+  EXPECT_TRUE(editor.Modified()) << "the key will play another macro";
 }
 
 TEST_F(EditorTest, DeletingAMacroThatKeysPlayAsksFirst) {
