@@ -54,8 +54,7 @@ class MacroEditor {
   // The page shown: the macro with this id, else the first (none when the list is empty).
   void SelectById(uint32_t id);
   // Another entry of the name list chosen; it counts as a change, as the key will play it.
-  // False for an index outside the list or while
-  // recording.
+  // False for an index outside the list or while recording.
   [[nodiscard]] bool Switch(int index);
   // A new macro with the next free default name and the lowest free id, selected. At 100
   // macros the user is told so and nothing is added. False when nothing was added.
