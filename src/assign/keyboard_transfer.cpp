@@ -39,13 +39,11 @@ std::optional<WritePlan> PlanWrite(EditCopy& edit, DownloadCopy& download,
   SettingsData& copy = download.data();
   TakeDownloadCopy(edit.data(), copy);
 
-  const macros::MacroAreaSizes sizes = macros::MacroAreaSizesOf(copy.macros);
-  if (sizes.without_names > keyboard.macro_capacity) return std::nullopt;
+  const macros::MacroAreaFit fit = macros::FitMacroArea(copy.macros, keyboard.macro_capacity);
+  if (!fit.fits) return std::nullopt;
   WritePlan plan;
-  plan.names_dropped = sizes.with_names > keyboard.macro_capacity;
-  plan.area = macros::BuildMacroArea(copy.macros, !plan.names_dropped);
-  // More macros or bytes than any macro area can hold.
-  if (plan.area.empty()) return std::nullopt;
+  plan.names_dropped = !fit.with_names;
+  plan.area = macros::BuildMacroArea(copy.macros, fit.with_names);
   for (int p = 0; p < device::kKeyTables; ++p) {
     if (profile != kAllProfiles && p != profile) continue;
     plan.tables.push_back(EncodeKeyTable(p, copy.image, keyboard.layout, copy.macros));

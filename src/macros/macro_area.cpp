@@ -146,6 +146,15 @@ MacroAreaSizes MacroAreaSizesOf(const MacroList& list) {
   return {without_names + name_bytes, without_names};
 }
 
+MacroAreaFit FitMacroArea(const MacroList& list, std::size_t capacity) {
+  if (list.size() > static_cast<std::size_t>(kMaxMacros)) return {};
+  const std::size_t room = std::min(capacity, kMaxMacroAreaSize);
+  const MacroAreaSizes sizes = MacroAreaSizesOf(list);
+  if (sizes.with_names <= room) return {true, true, sizes.with_names};
+  if (sizes.without_names <= room) return {true, false, sizes.without_names};
+  return {};
+}
+
 std::vector<uint8_t> BuildMacroArea(const MacroList& list, bool with_names) {
   if (list.size() > static_cast<std::size_t>(kMaxMacros)) return {};
   const MacroAreaSizes sizes = MacroAreaSizesOf(list);

@@ -38,6 +38,17 @@ struct MacroAreaSizes {
 // Names count as StoredMacroName gives them and actions up to 2000 per macro.
 MacroAreaSizes MacroAreaSizesOf(const MacroList& list);
 
+// How a list goes into a macro memory of `capacity` bytes: with names when they fit, else
+// without; it does not fit at all when even the area without names is larger than the
+// capacity or than any area can be, or when it holds more than 100 macros. `size` is the size
+// of the area that would be written (0 when it does not fit).
+struct MacroAreaFit {
+  bool fits = false;
+  bool with_names = false;
+  std::size_t size = 0;
+};
+MacroAreaFit FitMacroArea(const MacroList& list, std::size_t capacity);
+
 // The area for the list; its size is the matching entry of MacroAreaSizesOf. A list that no
 // area can hold (more than 100 macros, or more than kMaxMacroAreaSize bytes, where the size
 // field would wrap) gives an empty vector: nothing is to be written. Delays are stored within

@@ -6,6 +6,7 @@ list(APPEND TARVIK_CORE_SOURCES
   platform/profile_strings.cpp
   platform/paths.cpp
   platform/app_settings.cpp
+  platform/monotonic_clock.cpp
 )
 list(APPEND TARVIK_CORE_SOURCES
   platform/native_key_event.cpp
