@@ -7,13 +7,15 @@ namespace {
 
 using namespace assign_ids;
 
-constexpr std::array<int, 1> kKeyControls = {kKeyField};
-constexpr std::array<int, 13> kMacroControls = {
-    kMacroNames, kCycles,         kActionList,   kAddMacro,    kDeleteMacro,
-    kRecord,     kDeleteAction,   kClearActions, kActionToTop, kActionUp,
-    kActionDown, kActionToBottom, kRecordDelay};
-constexpr std::array<int, 1> kMediaControls = {kMediaList};
-constexpr std::array<int, 1> kFunctionControls = {kFunctionList};
+// The on-screen keyboard helps only where keys are captured.
+constexpr std::array<int, 4> kKeyControls = {kKeyField, kOnScreenKeyboard, kKeyPageText,
+                                             kKeyHintText};
+constexpr std::array<int, 17> kMacroControls = {
+    kMacroNames,   kCycles,       kActionList,      kAddMacro,      kDeleteMacro, kRecord,
+    kDeleteAction, kClearActions, kActionToTop,     kActionUp,      kActionDown,  kActionToBottom,
+    kRecordDelay,  kCyclesPrompt, kRecordDelayText, kMacroNameText, kMacroMemory};
+constexpr std::array<int, 2> kMediaControls = {kMediaList, kMediaPageText};
+constexpr std::array<int, 2> kFunctionControls = {kFunctionList, kFunctionPageText};
 
 constexpr std::array<Page, 4> kPages = {Page::kKey, Page::kMacro, Page::kMedia, Page::kFunction};
 

@@ -44,6 +44,18 @@ inline constexpr int kKeyField = 1127;
 inline constexpr int kMediaList = 1128;
 inline constexpr int kFunctionList = 1129;
 inline constexpr int kOnScreenKeyboard = 1132;
+inline constexpr int kMask = 1033;
+inline constexpr int kTitle = 1131;
+inline constexpr int kCyclesPrompt = 1130;
+inline constexpr int kRecordDelayText = 1133;
+// The page texts.
+inline constexpr int kKeyPageText = 1199;
+inline constexpr int kMacroNameText = 1200;
+inline constexpr int kKeyHintText = 1201;
+inline constexpr int kMediaPageText = 1202;
+inline constexpr int kFunctionPageText = 1203;
+// The macro memory meter under the action list.
+inline constexpr int kMacroMemory = 1204;
 }  // namespace assign_ids
 
 // The button that chooses a page; it shows its pressed look while its page is shown.

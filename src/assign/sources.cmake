@@ -6,6 +6,7 @@ list(APPEND TARVIK_CORE_SOURCES
   assign/dialog_placement.cpp
   assign/key_button_text.cpp
   assign/key_capture.cpp
+  assign/key_hook_routing.cpp
   assign/key_table_codec.cpp
   assign/key_text_table.cpp
   assign/keyboard_transfer.cpp
