@@ -101,7 +101,7 @@ const QMap<QString, QStringList> kCompositePages = {
     {"key", {"KEY_SETTING", "TISHI_SINGLE_STATIC", "FUNC_KEY_INPUT", "CONTROL_OSK"}},
     {"macro", QStringList{"MARCO_NAME_SETTING", "FUNC_MACRO_LIST", "FUNC_MACRO_CYCLES",
                           "FUNC_MACRO_CYCLES_PROMPT", "FUNC_MACRO_RECORD_DELAY",
-                          "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_LIST2"} +
+                          "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_LIST2", "FUNC_MACRO_MEMORY"} +
                   kMacroButtons},
     {"media", {"MEDIA_SETTING_TISHI", "FUNC_MEDIA_SELECT"}},
     {"function", {"FUNCTION_KEY_SETTING_TISHI", "FUNC_FUNCTION_SELECT"}},
@@ -269,10 +269,11 @@ TEST(SkinPictures, EveryLookPictureDecodesAtTheWindowsSize) {
        {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg", "main_color0.jpg",
         "main_color1.jpg"}},
       {"Composite.ini",
-       {"key_normal.jpg", "key_over.jpg", "key_down.jpg", "macro_normal.jpg", "macro_over.jpg",
-        "macro_down.jpg", "macro_disable.jpg", "macro2_normal.jpg", "macro2_over.jpg",
-        "macro2_down.jpg", "macro2_disable.jpg", "media_normal.jpg", "media_over.jpg",
-        "media_down.jpg", "function_normal.jpg", "function_over.jpg", "function_down.jpg"}},
+       {"key_normal.jpg", "key_over.jpg", "key_down.jpg", "key_disable.jpg", "macro_normal.jpg",
+        "macro_over.jpg", "macro_down.jpg", "macro_disable.jpg", "macro2_normal.jpg",
+        "macro2_over.jpg", "macro2_down.jpg", "macro2_disable.jpg", "media_normal.jpg",
+        "media_over.jpg", "media_down.jpg", "function_normal.jpg", "function_over.jpg",
+        "function_down.jpg"}},
       {"Profile.ini", {"Profile_normal.jpg", "Profile_over.jpg", "Profile_down.jpg"}},
   };
   for (const PictureSet& set : sets) {
