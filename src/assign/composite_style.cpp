@@ -18,13 +18,18 @@ QComboBox QAbstractItemView {
   color: #e6eaf1; background: #0b0d11; border: 1px solid #272b35;
   selection-background-color: #1d4f5c;
 }
-QListWidget::item { padding: 3px 6px; }
+QListWidget::item { min-height: 22px; }
 QListWidget::item:selected, QTreeWidget::item:selected { background: #1d4f5c; color: #e6eaf1; }
 QHeaderView::section {
   color: #868f9e; background: #171a21; border: none; border-bottom: 1px solid #272b35;
   padding: 3px 4px; font-size: 12px;
 }
-QCheckBox { color: #c9d0db; background: transparent; font-size: 13px; spacing: 6px; }
+QCheckBox { color: #c9d0db; background: transparent; font-size: 13px; spacing: 8px; }
+QCheckBox::indicator {
+  width: 14px; height: 14px; border: 1px solid #4a5261; border-radius: 3px; background: #0b0d11;
+}
+QCheckBox::indicator:hover { border-color: #2ee6ff; }
+QCheckBox::indicator:checked { background: #2ee6ff; border-color: #2ee6ff; }
 QScrollBar:vertical { background: #0b0d11; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #343a46; border-radius: 4px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; }
