@@ -95,6 +95,10 @@ Tarvik_DlgComposite::Tarvik_DlgComposite(Context context, QWidget* parent)
 
 Tarvik_DlgComposite::~Tarvik_DlgComposite() {
   capture_filter_.SetActive(false);
+  // The controls' connections reach the models, which go before the base deletes its
+  // children: the controls go first.
+  delete macro_page_;
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 bool Tarvik_DlgComposite::OpenBeside(const QRect& button_global) {
@@ -106,12 +110,14 @@ bool Tarvik_DlgComposite::OpenBeside(const QRect& button_global) {
   move(PlaceAssignmentDialog(size(), button_global, area));
   show();
   activateWindow();
+  if (assignment_->shown_page() == Page::kKey) key_field_->setFocus();
   return true;
 }
 
 bool Tarvik_DlgComposite::OnInitDialog() {
   if (!skin::CBaseDialog::OnInitDialog()) return false;
   if (controls_.isEmpty()) MakeControls();
+  closed_ = false;
   macro_editor_.Load();
   assignment_->Start();
   Redraw();
