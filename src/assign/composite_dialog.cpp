@@ -128,14 +128,18 @@ void Tarvik_DlgComposite::MakeControls() {
   setStyleSheet(CompositeStyleSheet());
   for (const ButtonKey& button : kButtons)
     AddButton(button.id, button.key, button.set);
-  macro_page_ = new macros::MacroPage(*this, macro_editor_, recorder_, *context_.prompter,
-                                      context_.macro_capacity,
-                                      {.changed =
-                                           [this] {
-                                             assignment_->EnableApply();
-                                             Redraw();
-                                           },
-                                       .recording_changed = [this] { Redraw(); }});
+  macro_page_ = new macros::MacroPage(
+      *this, macro_editor_, recorder_, *context_.prompter, context_.macro_capacity,
+      {.changed =
+           [this] {
+             assignment_->EnableApply();
+             Redraw();
+           },
+       // The page has redrawn itself; a delay field may be opening in its list.
+       .recording_changed =
+           [this] {
+             capture_filter_.SetActive(assignment_->capturing() || recorder_.Recording());
+           }});
   macro_page_->Place(Layout(),
                      LooksOf(LoadCompositeSurfaces(LayoutFolder(), size()), PictureSet::kMacro));
   for (auto it = macro_page_->Controls().begin(); it != macro_page_->Controls().end(); ++it)
