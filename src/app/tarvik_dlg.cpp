@@ -257,6 +257,7 @@ void CTarvikDlg::HideOrMinimise() {
 
 void CTarvikDlg::CloseSubDialogs() {
   if (about_ && about_->Window() != nullptr) about_->Window()->reject();
+  if (composite_ != nullptr) composite_->reject();
 }
 
 void CTarvikDlg::OpenHelp() {
@@ -391,8 +392,15 @@ void CTarvikDlg::OnCommand(int id) {
     case tray::kCommandExport:
       ExportFile();
       break;
+    case kIdMacro:
+      OpenAssignment(kIdMacro);
+      break;
+    case kIdDefaults:
+      RestoreDefaults();
+      break;
     default:
-      break;  // the dialogs and the lighting panel come with their own windows
+      OpenAssignment(id);  // a key or G button; any other id opens nothing
+      break;
   }
 }
 

@@ -20,11 +20,13 @@
 #include "app/main_lighting.h"
 #include "app/ui_prompter.h"
 #include "app/window_sink.h"
+#include "assign/composite_dialog.h"
 #include "assign/keyboard_transfer.h"
 #include "assign/settings_copy.h"
 #include "device/serial_worker.h"
 #include "device/start_device_link.h"
 #include "platform/app_settings.h"
+#include "platform/monotonic_clock.h"
 #include "platform/paths.h"
 #include "profiles/device_profile.h"
 #include "skin/base_dialog.h"
@@ -72,6 +74,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   device::DeviceSession* session() { return running_ ? running_->session.get() : nullptr; }
   const MainLighting* lighting() const { return lighting_ ? &*lighting_ : nullptr; }
   bool preview_running() const { return preview_tick_.isActive(); }
+  // The key assignment dialog while it is open.
+  assign::Tarvik_DlgComposite* assignment_dialog() const { return composite_; }
   // Work queued on the keyboard worker so far has finished (tests).
   void DrainKeyboardWork() { keyboard_work_.Drain(); }
 
@@ -104,6 +108,10 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   void ImportFile();
   void ExportFile();
   void OnProfileButton(int p);
+  // A key, G or macro button: the assignment dialog for it (nothing for other ids).
+  void OpenAssignment(int control_id);
+  void OnAssignmentClosed();
+  void RestoreDefaults();
   void ExitPath();
   void HideOrMinimise();
   void CloseSubDialogs();
@@ -139,6 +147,9 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   std::optional<BusyIndicator> busy_;
   std::unique_ptr<tray::CTrayIcon> tray_;
   std::unique_ptr<tray::CAboutDlg> about_;
+  platform::SteadyClock clock_;
+  QPointer<assign::Tarvik_DlgComposite> composite_;
+  QPointer<skin::CPngButton> composite_button_;  // shows its pressed look meanwhile
   QString start_error_;
   QString scene_caption_;
   QString scene_tooltip_;
