@@ -57,7 +57,8 @@ void PictureSlider::SetEndMargin(int pixels) {
 
 int PictureSlider::Inset() const {
   // Never so large that the first and last positions would cross.
-  return std::clamp(end_margin_ + thumb_.width() / 2, 0, std::max(0, (width() - 1) / 2));
+  const int thumb_half = thumb_.deviceIndependentSize().toSize().width() / 2;
+  return std::clamp(std::max(end_margin_, thumb_half), 0, std::max(0, (width() - 1) / 2));
 }
 
 int PictureSlider::PositionCentre(int position) const {

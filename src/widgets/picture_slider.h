@@ -38,8 +38,9 @@ class PictureSlider : public QWidget {
   // A null picture draws no thumb.
   void SetThumbPicture(const QPixmap& picture);
   const QPixmap& ThumbPicture() const { return thumb_; }
-  // Distance from each end to the centre of the first and last position, beside half the
-  // thumb's width: the skin's track pictures leave room at their ends.
+  // Distance from each end to the centre of the first and last position (the skin's track
+  // pictures leave room at their ends); at least half the thumb's width, so that the thumb
+  // stays inside.
   void SetEndMargin(int pixels);
   int EndMargin() const { return end_margin_; }
 
