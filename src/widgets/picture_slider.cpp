@@ -63,19 +63,20 @@ int PictureSlider::Inset() const {
 
 int PictureSlider::PositionCentre(int position) const {
   const int inset = Inset();
-  const int span = maximum_ - minimum_;
+  const qint64 span = qint64{maximum_} - minimum_;
   if (span == 0) return width() / 2;
-  const int travel = width() - 1 - 2 * inset;
-  return inset + (travel * (Clamped(position) - minimum_) + span / 2) / span;
+  const qint64 travel = width() - 1 - 2 * inset;
+  return inset +
+         static_cast<int>((travel * (qint64{Clamped(position)} - minimum_) + span / 2) / span);
 }
 
 int PictureSlider::PositionAt(int x) const {
   const int inset = Inset();
-  const int span = maximum_ - minimum_;
+  const qint64 span = qint64{maximum_} - minimum_;
   const int travel = width() - 1 - 2 * inset;
   if (span == 0 || travel <= 0) return minimum_;
-  const int offset = std::clamp(x - inset, 0, travel);
-  return minimum_ + (offset * span + travel / 2) / travel;
+  const qint64 offset = std::clamp(x - inset, 0, travel);
+  return static_cast<int>(minimum_ + (offset * span + travel / 2) / travel);
 }
 
 QSize PictureSlider::sizeHint() const {
@@ -83,11 +84,11 @@ QSize PictureSlider::sizeHint() const {
   return {kDefaultWidth, kDefaultHeight};
 }
 
-int PictureSlider::Clamped(int position) const {
-  return std::clamp(position, minimum_, maximum_);
+int PictureSlider::Clamped(qint64 position) const {
+  return static_cast<int>(std::clamp(position, qint64{minimum_}, qint64{maximum_}));
 }
 
-bool PictureSlider::Move(int position, bool by_user) {
+bool PictureSlider::Move(qint64 position, bool by_user) {
   const int clamped = Clamped(position);
   if (clamped == position_) return false;
   position_ = clamped;
@@ -154,10 +155,11 @@ void PictureSlider::mouseReleaseEvent(QMouseEvent* event) {
 void PictureSlider::wheelEvent(QWheelEvent* event) {
   const QPoint angle = event->angleDelta();
   // Up and right move towards the maximum.
-  wheel_remainder_ += angle.y() != 0 ? angle.y() : -angle.x();
-  const int steps = wheel_remainder_ / kWheelNotch;
-  wheel_remainder_ %= kWheelNotch;
-  if (steps != 0) Move(position_ + steps, true);
+  const qint64 turned =
+      qint64{wheel_remainder_} + (angle.y() != 0 ? angle.y() : -qint64{angle.x()});
+  const qint64 steps = turned / kWheelNotch;
+  wheel_remainder_ = static_cast<int>(turned % kWheelNotch);
+  if (steps != 0) Move(qint64{position_} + steps, true);
   event->accept();
 }
 
@@ -165,11 +167,11 @@ void PictureSlider::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Down:
-      Move(position_ - 1, true);
+      Move(qint64{position_} - 1, true);
       break;
     case Qt::Key_Right:
     case Qt::Key_Up:
-      Move(position_ + 1, true);
+      Move(qint64{position_} + 1, true);
       break;
     case Qt::Key_Home:
       Move(minimum_, true);

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace tarvik::widgets {
 
@@ -65,9 +66,10 @@ class PictureSlider : public QWidget {
  private:
   friend class SliderAccessible;
 
-  int Clamped(int position) const;
+  // Wide, so that a step beyond either end of any range cannot overflow.
+  int Clamped(qint64 position) const;
   // Sets the position and reports whether it changed; signals only when asked to.
-  bool Move(int position, bool by_user);
+  bool Move(qint64 position, bool by_user);
   int Inset() const;
 
   int minimum_ = 0;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "skin_test_support.h"
@@ -150,6 +151,22 @@ TEST_F(PictureSliderTest, TheOwnersPositionAndRangeAreClampedAndNeverSignalled) 
   slider_.SetRange(0, 9);
   QTest::keyClick(&slider_, Qt::Key_End);
   EXPECT_EQ(Signalled(moved), std::vector<int>{9});
+
+  // The widest range: no step, click or wheel turn runs past either end.
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  slider_.SetRange(kLowest, kHighest);
+  Press(slider_, At(kWidth));
+  QTest::keyClick(&slider_, Qt::Key_Right);
+  Wheel(slider_, 240);
+  EXPECT_EQ(slider_.Position(), kHighest);
+  Press(slider_, At(-1));
+  QTest::keyClick(&slider_, Qt::Key_Left);
+  Wheel(slider_, -240);
+  EXPECT_EQ(slider_.Position(), kLowest);
+  Press(slider_, At(kSkinStep[2]));
+  EXPECT_NEAR(slider_.Position(), 0, 1 << 24);
+  EXPECT_EQ(Signalled(moved), (std::vector<int>{9, kHighest, kLowest, slider_.Position()}));
 }
 
 TEST_F(PictureSliderTest, ADisabledSliderTakesNoInputAndLooksFaded) {
