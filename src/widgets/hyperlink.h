@@ -1,5 +1,5 @@
-// A line of text that opens a web address: link-coloured and underlined, a hand cursor, a
-// click or Space, Enter or Return while it has the focus opens the target with the desktop's
+// A line of text that opens a web address: link-coloured and underlined, with a hand cursor.
+// A click, or Space, Enter or Return while it has the focus, opens the target in the desktop's
 // browser.
 #pragma once
 
