@@ -14,8 +14,11 @@
 
 #include "app/main_ids.h"
 #include "app/tarvik_dlg.h"
+#include "assign/assignment_editor.h"
+#include "assign/composite_dialog.h"
 #include "device/device_session.h"
 #include "keys/key_codes.h"
+#include "keys/keyboard_picture.h"
 #include "lighting/preview/effect_preview.h"
 #include "lighting/user_colour_files.h"
 #include "platform/app_settings.h"
@@ -274,6 +277,101 @@ TEST_F(MainWindowTest, AProfileButtonMovesTheKeyboardToItsProfile) {
   Settle();
   EXPECT_EQ(FramesSent("04"), config_writes);
   EXPECT_GT(FramesSent("05"), lighting_reads);
+}
+
+int ControlOfKey(keys::KeyCode code) {
+  for (const keys::KeyButton& button : keys::kKeyButtons) {
+    if (button.code == code) return button.control_id;
+  }
+  return -1;
+}
+
+template <typename T = QWidget>
+T* DialogControl(const assign::Tarvik_DlgComposite* dialog, const char* skin_key) {
+  return dialog->findChild<T*>(QString::fromLatin1(skin_key));
+}
+
+// A key typed into the dialog as X11 delivers it (native scan code and key symbol).
+void TypeKey(QWidget* target, quint32 scan_code, quint32 key_symbol) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, scan_code, key_symbol, 0);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
+// A key button opens its dialog with the button held down; what the dialog applies marks the
+// key as assigned and offers the main Apply, which writes the keyboard.
+TEST_F(MainWindowTest, AKeyButtonOpensItsAssignmentDialog) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  const int key_a = ControlOfKey(0x01E);
+  skin::CPngButton* button = window_->buttons().ById(key_a);
+  button->click();
+  assign::Tarvik_DlgComposite* dialog = window_->assignment_dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->control_id(), key_a);
+  EXPECT_TRUE(button->isDown());
+
+  TypeKey(DialogControl(dialog, "FUNC_KEY_INPUT"), 56, 0x62);  // B
+  DialogControl<QAbstractButton>(dialog, "CONTROL_OK")->click();
+  EXPECT_TRUE(WaitFor([this] { return window_->assignment_dialog() == nullptr; }));
+  EXPECT_FALSE(button->isDown());
+  EXPECT_TRUE(button->IsLookChecked());
+  EXPECT_TRUE(window_->modified());
+
+  const std::vector<unsigned char> before = sim_.Dump("keytable0");
+  window_->OnCommand(kIdApply);
+  Settle();
+  EXPECT_FALSE(window_->modified());
+  EXPECT_NE(sim_.Dump("keytable0"), before);
+}
+
+TEST_F(MainWindowTest, TheMacroButtonOpensTheMacroPageForG9AndUnplugClosesIt) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  window_->OnCommand(kIdMacro);
+  assign::Tarvik_DlgComposite* dialog = window_->assignment_dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->editor().macro_only());
+  EXPECT_TRUE(window_->buttons().GButton(8)->isDown());
+  // One dialog at a time.
+  window_->OnCommand(ControlOfKey(0x01E));
+  EXPECT_EQ(window_->assignment_dialog(), dialog);
+
+  ASSERT_EQ(sim_.Control("unplug").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([this] { return window_->assignment_dialog() == nullptr; }));
+  EXPECT_FALSE(window_->buttons().GButton(8)->isDown());
+}
+
+TEST_F(MainWindowTest, RestoreDefaultsClearsTheProfilesKeysAndWritesThem) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  const int record_a = keys::KeyIndexOf(0x01E);
+  {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().image.SetRecord(0, record_a, {assign::kKindKey, 0, 0x030});
+  }
+  prompter_.answers = {false};
+  window_->OnCommand(kIdDefaults);
+  {
+    std::lock_guard lock(edit_.mutex());
+    EXPECT_EQ(edit_.data().image.Record(0, record_a).kind, assign::kKindKey) << "No keeps them";
+  }
+  prompter_.answers = {true};
+  window_->OnCommand(kIdDefaults);
+  Settle();
+  ASSERT_EQ(prompter_.questions.size(), 2u);
+  EXPECT_EQ(prompter_.questions.back(), text::Text("MAIN_PROMPT_DEFAULT"));
+  EXPECT_FALSE(window_->modified()) << "restored and written";
+  std::lock_guard lock(edit_.mutex());
+  EXPECT_EQ(edit_.data().image.Record(0, record_a).kind, assign::kKindDefault);
 }
 
 // The keyboard says its lighting changed (its own keys): the window reads it again.
