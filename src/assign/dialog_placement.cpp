@@ -1,5 +1,7 @@
 #include "assign/dialog_placement.h"
 
+#include <algorithm>
+
 namespace tarvik::assign {
 namespace {
 
@@ -24,6 +26,11 @@ bool FitsVertically(int top, int height, const QRect& screen) {
   return top >= screen.y() && top + height <= BottomOf(screen);
 }
 
+// The nearest start at or after low from which length units end by high; low when none does.
+int Clamp(int start, int length, int low, int high) {
+  return std::max(low, std::min(start, high - length));
+}
+
 }  // namespace
 
 QPoint PlaceAssignmentDialog(QSize dialog, const QRect& button, const QRect& screen) {
@@ -38,7 +45,9 @@ QPoint PlaceAssignmentDialog(QSize dialog, const QRect& button, const QRect& scr
     if (FitsVertically(first.y(), dialog.height(), screen)) return {left, first.y()};
     if (FitsVertically(above, dialog.height(), screen)) return {left, above};
   }
-  return first;
+  // Left where it stands, part of it (OK and Cancel, at its bottom) could be off the screen.
+  return {Clamp(first.x(), dialog.width(), screen.x(), RightOf(screen)),
+          Clamp(first.y(), dialog.height(), screen.y(), BottomOf(screen))};
 }
 
 }  // namespace tarvik::assign
