@@ -145,16 +145,40 @@ DesktopSession::DesktopSession(bool with_tray) {
   ready_ = true;
 }
 
-std::vector<std::string> DesktopSession::VisibleWindows(pid_t pid) const {
+std::vector<WindowPlace> DesktopSession::VisibleWindowPlaces(pid_t pid) const {
   const CommandRun run =
       RunCommand("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
                  " 2>/dev/null); do eval $(xdotool getwindowgeometry --shell $w); "
-                 "echo \"${WIDTH}x${HEIGHT} $(xdotool getwindowname $w)\"; done");
-  std::vector<std::string> windows;
+                 "echo \"$X $Y $WIDTH $HEIGHT $(xdotool getwindowname $w)\"; done");
+  std::vector<WindowPlace> windows;
   std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) windows.push_back(line);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    WindowPlace place;
+    if (!(fields >> place.x >> place.y >> place.width >> place.height)) continue;
+    std::getline(fields >> std::ws, place.name);
+    windows.push_back(place);
+  }
   return windows;
+}
+
+std::vector<std::string> DesktopSession::VisibleWindows(pid_t pid) const {
+  std::vector<std::string> windows;
+  for (const WindowPlace& place : VisibleWindowPlaces(pid)) {
+    windows.push_back(std::to_string(place.width) + "x" + std::to_string(place.height) + " " +
+                      place.name);
+  }
+  return windows;
+}
+
+bool DesktopSession::Click(int x, int y) const {
+  return RunCommand("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+                    " click 1")
+             .exit_code == 0;
+}
+
+bool DesktopSession::TypeKeys(const std::string& keys) const {
+  return RunCommand("xdotool key " + keys).exit_code == 0;
 }
 
 }  // namespace tarvik::testing

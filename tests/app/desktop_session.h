@@ -32,6 +32,15 @@ class ChildProcess {
   int status_ = -1;
 };
 
+// A shown window: where it is on the screen, its size and its title.
+struct WindowPlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::string name;
+};
+
 class DesktopSession {
  public:
   // Starts Xvfb, and trayer when with_tray. error() says what is missing when it fails.
@@ -44,6 +53,12 @@ class DesktopSession {
 
   // The visible windows of a process as "WIDTHxHEIGHT name" lines, through xdotool.
   std::vector<std::string> VisibleWindows(pid_t pid) const;
+  std::vector<WindowPlace> VisibleWindowPlaces(pid_t pid) const;
+
+  // A left click at a point of the screen, and keys typed into the focused window (xdotool
+  // key names, e.g. "a b Return"). False when xdotool fails.
+  bool Click(int x, int y) const;
+  bool TypeKeys(const std::string& keys) const;
 
  private:
   ChildProcess xvfb_;
