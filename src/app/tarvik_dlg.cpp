@@ -460,16 +460,7 @@ void CTarvikDlg::ShowSelectedProfile(int p) {
 // --- Keyboard and window events ---
 
 void CTarvikDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Esc never close the window.
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      CBaseDialog::keyPressEvent(event);
-  }
+  if (!skin::SwallowClosingKey(*event)) CBaseDialog::keyPressEvent(event);
 }
 
 bool CTarvikDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -266,16 +266,7 @@ void Tarvik_DlgComposite::done(int result) {
 }
 
 void Tarvik_DlgComposite::keyPressEvent(QKeyEvent* event) {
-  // A dialog closes on Enter and Esc; this one only by its buttons.
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      skin::CBaseDialog::keyPressEvent(event);
-  }
+  if (!skin::SwallowClosingKey(*event)) skin::CBaseDialog::keyPressEvent(event);
 }
 
 void Tarvik_DlgComposite::Redraw() {

@@ -126,4 +126,16 @@ void CBaseDialog::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
 }
 
+bool SwallowClosingKey(QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event.accept();
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace tarvik::skin

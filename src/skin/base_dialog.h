@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -79,5 +80,9 @@ class CBaseDialog : public QDialog {
   bool dragging_ = false;
   QPoint drag_offset_;
 };
+
+// The program's windows close only by their own buttons: Enter and Esc, which would close a
+// dialog, are taken here (accepted, true); any other key is left alone (false).
+bool SwallowClosingKey(QKeyEvent& event);
 
 }  // namespace tarvik::skin
