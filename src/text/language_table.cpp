@@ -140,6 +140,24 @@ constexpr Entry kEntries[] = {
     {"COMPOSITE_CLEAR_TIP", u"Restore the default functiong of buttons", false},
     {"COMPOSITE_SETTING_NOT_SAVED",
      u"The record-delay setting could not be saved; it holds until this window closes.", false},
+    // The profile dialog's column headers and what it reports.
+    {"PROFILE_COLUMN_ACTIVE", u"Active", false},
+    {"PROFILE_COLUMN_NAME", u"Name", false},
+    {"PROFILE_COLUMN_PATH", u"Path", false},
+    {"PROFILE_NO_ONBOARD",
+     u"Only the first three rows stand for the keyboard's on-board profiles; this row cannot be "
+     u"activated.",
+     false},
+    {"PROFILE_NAME_REFUSED",
+     u"A profile file cannot be named %s. A name must not be empty, . or .., begin or end with a "
+     u"blank, or hold any of / \\ : * ? < > | or a double quote.",
+     false},
+    {"PROFILE_FILE_EXISTS",
+     u"This file exists already: %s. Choose another name for the new profile.", false},
+    {"PROFILE_NEW_FAILED", u"The new profile file could not be written: %s", false},
+    {"PROFILE_NOT_LISTED", u"This file is not a valid profile file and was not added: %s", false},
+    {"PROFILE_LIST_NOT_SAVED", u"The profile list could not be saved in the program's settings.",
+     false},
     // Main window captions
     {"PROFILE_1", u"hello", true},
     {"PROFILE_2", u"hello", true},

@@ -91,7 +91,7 @@ TEST_F(LanguageTexts, BuiltInTextsBeforeLoading) {
 
 TEST_F(LanguageTexts, SlotKeysInReadingOrder) {
   const auto keys = SlotKeys();
-  ASSERT_EQ(keys.size(), 109u);
+  ASSERT_EQ(keys.size(), 118u);
   EXPECT_EQ(keys.front().key, "MACRO_ACTION_RECORD_DELAY");
   EXPECT_EQ(keys[16].key, "EXTRA_MACRO_TOO_LONG");
   EXPECT_EQ(keys[17].key, "UNKNOWN_KEY");
