@@ -4,4 +4,6 @@ list(APPEND TARVIK_CORE_SOURCES
   profiles/profile_commands.cpp
   profiles/profile_file.cpp
   profiles/profile_header.cpp
+  profiles/profile_list.cpp
+  profiles/scene_switch.cpp
 )
