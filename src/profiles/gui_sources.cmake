@@ -1,0 +1,3 @@
+list(APPEND TARVIK_GUI_SOURCES
+  profiles/profile_dialog.cpp
+)
