@@ -127,6 +127,8 @@ void CTarvik_DlgProfile::MakeControls() {
                      {text::Text("PROFILE_COLUMN_NAME"), kNameWidth},
                      {text::Text("PROFILE_COLUMN_PATH"), kPathWidth}});
   rows_->horizontalHeader()->setStretchLastSection(true);
+  // A long folder shows its end, where the profile files are.
+  rows_->setTextElideMode(Qt::ElideLeft);
   rows_->SetCheckAllowed([](int row) { return ProfileList::MayCheck(row); });
   skin::PlaceControl(*rows_, Layout(), kButtonInfo, kList);
   Connect();
