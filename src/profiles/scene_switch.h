@@ -35,7 +35,8 @@ class SceneHost {
   // of the profile the edits were made in (the one in force before this switch) to the keyboard.
   virtual void Apply() = 0;
   // Clears the modified state; then, when the keyboard's profile is known, the edit copy is
-  // loaded again from the working file, which drops the unsaved edits.
+  // loaded again from the working file, which drops the unsaved edits (DiscardEdits in
+  // discard_edits.h, on the keyboard worker).
   virtual void DiscardEdits() = 0;
   // Makes profile the keyboard's on-board profile (SetDeviceProfile). Never negative.
   virtual void SelectProfile(int profile) = 0;
