@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QUrl>
 
@@ -258,6 +257,7 @@ void CTarvikDlg::HideOrMinimise() {
 void CTarvikDlg::CloseSubDialogs() {
   if (about_ && about_->Window() != nullptr) about_->Window()->reject();
   if (composite_ != nullptr) composite_->reject();
+  if (profile_dialog_ && profile_dialog_->IsOpen()) profile_dialog_->reject();
 }
 
 void CTarvikDlg::OpenHelp() {
@@ -398,6 +398,9 @@ void CTarvikDlg::OnCommand(int id) {
     case kIdDefaults:
       RestoreDefaults();
       break;
+    case kIdSceneButton:
+      OpenProfileDialog();
+      break;
     default:
       OpenAssignment(id);  // a key or G button; any other id opens nothing
       break;
@@ -439,10 +442,10 @@ void CTarvikDlg::RefreshKeys() {
 
 void CTarvikDlg::UpdateSceneButton() {
   const int p = running_ ? running_->session->cached_device_profile() : -1;
-  scene_caption_ = p >= 0
-                       ? QFileInfo(platform::WorkingFilePath(options_.paths.data_folder)).fileName()
-                       : text::Text("DEFAULT_PROFILE_NAME");
-  scene_tooltip_ = text::Text("PROFILE_TIP") + scene_caption_;
+  const profiles::SceneButtonText text =
+      profiles::SceneButton(p, platform::WorkingFilePath(options_.paths.data_folder));
+  scene_caption_ = text.caption;
+  scene_tooltip_ = text.tooltip;
   if (skin::CPngButton* scene = buttons_.ById(kIdSceneButton)) {
     scene->setText(scene_caption_);
     scene->SetCaptionStyle(true, kCaptionPoints, QString::fromLatin1(skin::kDefaultCaptionFace),

@@ -29,6 +29,8 @@
 #include "platform/monotonic_clock.h"
 #include "platform/paths.h"
 #include "profiles/device_profile.h"
+#include "profiles/profile_dialog.h"
+#include "profiles/scene_switch.h"
 #include "skin/base_dialog.h"
 
 namespace tarvik::tray {
@@ -99,15 +101,26 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   void ShowGBank(bool bank_b) override;
   void ShowMessage(const QString& text) override;
 
+  // A scene switch's questions and steps (tarvik_dlg_scene.cpp).
+  class SceneSwitchHost;
+  friend class SceneSwitchHost;
+
   void OnInit();
   void Open();
   void KeyboardPresent();
   void KeyboardGone();
   void GBankChanged();
-  void Apply();
+  void Apply() { ApplyProfile(current_profile_); }
+  // Saves the working file and writes the keyboard's profile `profile` when there are edits.
+  void ApplyProfile(int profile);
   void ImportFile();
   void ExportFile();
   void OnProfileButton(int p);
+  // Moves the keyboard to on-board profile `target` as a scene switch; false when refused.
+  bool SwitchToScene(int target);
+  void OpenProfileDialog();
+  // Runs `then` on this thread once the keyboard work queued so far has finished.
+  void AfterKeyboardWork(std::function<void()> then);
   // A key, G or macro button: the assignment dialog for it (nothing for other ids).
   void OpenAssignment(int control_id);
   void OnAssignmentClosed();
@@ -122,11 +135,11 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   void ApplyFlip();
   void ToggleFlip();
   void RefreshKeys();
+  void UpdateSceneButton();
   void TintKeyPicture(int control_id, std::optional<QColor> tint);
   // Timer 1052 runs only while the window is shown in lighting mode: idle means idle.
   void UpdatePreviewTimer();
   void OnPreviewTimer();
-  void UpdateSceneButton();
   void ShowSelectedProfile(int p);
   // Runs work on the keyboard worker with the busy picture up; then `done` on this thread.
   void RunKeyboardWork(std::function<void()> work, std::function<void()> done);
@@ -150,6 +163,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   platform::SteadyClock clock_;
   QPointer<assign::Tarvik_DlgComposite> composite_;
   QPointer<skin::CPngButton> composite_button_;  // shows its pressed look meanwhile
+  std::unique_ptr<profiles::CTarvik_DlgProfile> profile_dialog_;
   QString start_error_;
   QString scene_caption_;
   QString scene_tooltip_;

@@ -35,7 +35,7 @@ void CTarvikDlg::RunKeyboardWork(std::function<void()> work, std::function<void(
   });
 }
 
-void CTarvikDlg::Apply() {
+void CTarvikDlg::ApplyProfile(int profile) {
   if (!busy_) return;
   if (!modified_ || !running_) {
     // Nothing to write: the busy picture still shows that Apply ran.
@@ -43,7 +43,6 @@ void CTarvikDlg::Apply() {
     busy_->Stop();
     return;
   }
-  const int profile = current_profile_;
   const QString working_file = platform::WorkingFilePath(options_.paths.data_folder);
   auto written = std::make_shared<bool>(false);
   RunKeyboardWork(
@@ -80,27 +79,6 @@ void CTarvikDlg::KeyboardPresent() {
         // The panel shows whatever could be read; a keyboard that does not answer is the
         // device session's to report.
         (void)lighting_->ReadOnWorker(true);
-      },
-      {});
-}
-
-void CTarvikDlg::OnProfileButton(int p) {
-  if (!running_) return;
-  RunKeyboardWork(
-      [this, p] {
-        QueuedProfileButtons buttons(
-            Queue(*this), {[this](int selected) { ShowSelectedProfile(selected); },
-                           [this](int current) { current_profile_ = current; },
-                           [this](int current) { lighting_->ChangeProfileOnWorker(current); },
-                           [this] {
-                             RefreshKeys();
-                             UpdateSceneButton();
-                           },
-                           [this](int target) {
-                             (void)device_profile_->SetDeviceProfile(target);
-                             return true;
-                           }});
-        profiles::OnProfileButton(p, *device_profile_, buttons);
       },
       {});
 }

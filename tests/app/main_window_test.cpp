@@ -23,6 +23,7 @@
 #include "lighting/user_colour_files.h"
 #include "platform/app_settings.h"
 #include "platform/file_chooser.h"
+#include "profiles/profile_dialog.h"
 #include "profiles/profile_file.h"
 #include "support/recording_prompter.h"
 #include "support/sim_process.h"
@@ -372,6 +373,79 @@ TEST_F(MainWindowTest, RestoreDefaultsClearsTheProfilesKeysAndWritesThem) {
   EXPECT_FALSE(window_->modified()) << "restored and written";
   std::lock_guard lock(edit_.mutex());
   EXPECT_EQ(edit_.data().image.Record(0, record_a).kind, assign::kKindDefault);
+}
+
+// Unsaved key edits and a profile button: the question, then Yes writes the edits to the
+// profile they were made in before the switch, No drops them.
+TEST_F(MainWindowTest, SwitchingProfilesAsksAboutUnsavedEdits) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  const int record_a = keys::KeyIndexOf(0x01E);
+  const auto edit_a = [this, record_a](int profile) {
+    std::lock_guard lock(edit_.mutex());
+    edit_.data().image.SetRecord(profile, record_a, {assign::kKindKey, 0, 0x030});
+  };
+  const auto record_in_edit = [this, record_a](int profile) {
+    std::lock_guard lock(edit_.mutex());
+    return edit_.data().image.Record(profile, record_a);
+  };
+
+  // Yes: profile 1's edit reaches the keyboard's table of profile 1, then profile 2 is chosen.
+  edit_a(0);
+  window_->SetModified(true);
+  const std::vector<unsigned char> table0 = sim_.Dump("keytable0");
+  prompter_.answers = {true};
+  window_->OnCommand(kIdProfile1 + 1);
+  Settle();
+  ASSERT_EQ(prompter_.questions.size(), 1u);
+  EXPECT_EQ(prompter_.questions[0], text::Text("PROFILE_SELECT_PROMPT"));
+  EXPECT_NE(sim_.Dump("keytable0"), table0);
+  EXPECT_FALSE(window_->modified());
+  EXPECT_EQ(sim_.Dump("config").at(10), 1);
+  EXPECT_TRUE(window_->buttons().ById(kIdProfile1 + 1)->IsLookChecked());
+
+  // No: the edit is dropped (the edit copy is the working file again), the switch happens.
+  edit_a(1);
+  window_->SetModified(true);
+  const std::vector<unsigned char> table1 = sim_.Dump("keytable1");
+  prompter_.answers = {false};
+  window_->OnCommand(kIdProfile1 + 2);
+  Settle();
+  EXPECT_EQ(prompter_.questions.size(), 2u);
+  EXPECT_FALSE(window_->modified());
+  EXPECT_EQ(record_in_edit(1).kind, assign::kKindDefault);
+  EXPECT_EQ(sim_.Dump("keytable1"), table1);
+  EXPECT_EQ(sim_.Dump("config").at(10), 2);
+}
+
+TEST_F(MainWindowTest, NoSwitchWhileTheAssignmentDialogIsOpen) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  window_->OnCommand(ControlOfKey(0x01E));
+  ASSERT_NE(window_->assignment_dialog(), nullptr);
+  window_->OnCommand(kIdProfile1 + 2);
+  Settle();
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0], text::Text("PROFILE_SEELCT_PROMPT2"));
+  EXPECT_EQ(sim_.Dump("config").at(10), 0);
+}
+
+TEST_F(MainWindowTest, TheSceneButtonOpensTheProfileDialogAndUnplugClosesIt) {
+  StartWindow(/*start_hidden=*/true);
+  ASSERT_TRUE(WaitFor([this] { return Attached(); }));
+  Settle();
+  window_->show();
+  window_->OnCommand(kIdSceneButton);
+  auto* dialog = window_->findChild<profiles::CTarvik_DlgProfile*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsOpen());
+  EXPECT_EQ(dialog->model().checked(), 0) << "the keyboard's profile is checked";
+  ASSERT_EQ(sim_.Control("unplug").rfind("ok", 0), 0u);
+  EXPECT_TRUE(WaitFor([dialog] { return !dialog->IsOpen(); }));
 }
 
 // The keyboard says its lighting changed (its own keys): the window reads it again.
