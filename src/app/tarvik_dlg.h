@@ -104,6 +104,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   // A scene switch's questions and steps (tarvik_dlg_scene.cpp).
   class SceneSwitchHost;
   friend class SceneSwitchHost;
+  class WindowProfileButtons;
+  friend class WindowProfileButtons;
 
   void OnInit();
   void Open();

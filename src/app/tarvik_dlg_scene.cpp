@@ -34,8 +34,7 @@ class CTarvikDlg::SceneSwitchHost final : public profiles::SceneHost {
   }
   void SelectProfile(int profile) override {
     CTarvikDlg& w = window_;
-    w.RunKeyboardWork([&w, profile] { (void)w.device_profile_->SetDeviceProfile(profile); },
-                      [&w, profile] { w.ShowSelectedProfile(profile); });
+    w.RunKeyboardWork([&w, profile] { (void)w.device_profile_->SetDeviceProfile(profile); }, {});
   }
   void MarkProfileDialog(int profile) override {
     if (window_.profile_dialog_) window_.profile_dialog_->MarkSwitched(profile);
@@ -61,15 +60,32 @@ bool CTarvikDlg::SwitchToScene(int target) {
   return profiles::SwitchScene(target, host, prompter_);
 }
 
+// The profile buttons' side of the window, on this thread.
+class CTarvikDlg::WindowProfileButtons final : public profiles::ProfileButtons {
+ public:
+  explicit WindowProfileButtons(CTarvikDlg& window)
+      : window_(window), old_profile_(window.current_profile_) {}
+
+  void ShowSelected(int p) override { window_.ShowSelectedProfile(p); }
+  void SetCurrentProfile(int p) override { window_.current_profile_ = p; }
+  void ChangeLightingProfile(int p) override {
+    window_.keyboard_work_.Post([&w = window_, p] { w.lighting_->ChangeProfileOnWorker(p); });
+  }
+  bool SwitchScene(int p) override {
+    SceneSwitchHost host(window_, old_profile_);
+    return profiles::SwitchScene(p, host, window_.prompter_);
+  }
+  void RedrawKeyButtons() override { window_.RefreshKeys(); }
+
+ private:
+  CTarvikDlg& window_;
+  int old_profile_;  // the profile the unsaved edits were made in
+};
+
 void CTarvikDlg::OnProfileButton(int p) {
   if (!running_) return;
-  const int old_profile = current_profile_;
-  current_profile_ = p;
-  keyboard_work_.Post([this, p] { lighting_->ChangeProfileOnWorker(p); });
-  // The profile in force asks nothing and writes nothing; one not known yet is switched to.
-  if (running_->session->cached_device_profile() == p) return;
-  SceneSwitchHost host(*this, old_profile);
-  (void)profiles::SwitchScene(p, host, prompter_);
+  WindowProfileButtons buttons(*this);
+  profiles::OnProfileButton(p, running_->session->cached_device_profile(), buttons);
 }
 
 void CTarvikDlg::OpenProfileDialog() {

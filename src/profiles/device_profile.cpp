@@ -31,10 +31,10 @@ void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons) {
   buttons.SetCurrentProfile(p);
 }
 
-void OnProfileButton(int p, DeviceProfile& device, ProfileButtons& buttons) {
+void OnProfileButton(int p, int device_profile, ProfileButtons& buttons) {
   buttons.SetCurrentProfile(p);
   buttons.ChangeLightingProfile(p);
-  if (device.GetDeviceProfile() == p) return;
+  if (device_profile == p) return;
   if (!buttons.SwitchScene(p)) return;
   buttons.ShowSelected(p);
   buttons.RedrawKeyButtons();

@@ -51,7 +51,9 @@ inline constexpr int kProfileButtonIds[3] = {1135, 1136, 1137};
 // cannot be read changes nothing.
 void SyncProfileButtons(DeviceProfile& device, ProfileButtons& buttons);
 
-// The profile button for profile p was pressed.
-void OnProfileButton(int p, DeviceProfile& device, ProfileButtons& buttons);
+// The profile button for profile p was pressed. device_profile: the keyboard's profile as the
+// caller knows it, -1 when not known (the window passes the cached one, since asking the
+// keyboard could hold it); the profile already in force asks for no switch.
+void OnProfileButton(int p, int device_profile, ProfileButtons& buttons);
 
 }  // namespace tarvik::profiles

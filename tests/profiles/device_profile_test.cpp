@@ -95,16 +95,16 @@ TEST_F(DeviceProfileTest, SyncFollowsTheKeyboard) {
 TEST_F(DeviceProfileTest, ButtonOfTheKeyboardsProfileOnlyRereadsTheLighting) {
   ASSERT_EQ(profile_.SetDeviceProfile(0), device::kOk);
   RecordingButtons buttons;
-  OnProfileButton(0, profile_, buttons);
+  OnProfileButton(0, profile_.GetDeviceProfile(), buttons);
   EXPECT_EQ(buttons.events, (std::vector<std::string>{"current 0", "lighting 0"}));
 
   buttons.events.clear();
-  OnProfileButton(2, profile_, buttons);
+  OnProfileButton(2, profile_.GetDeviceProfile(), buttons);
   EXPECT_EQ(buttons.events, (std::vector<std::string>{"current 2", "lighting 2", "switch 2",
                                                       "selected 2", "redraw"}));
   buttons.events.clear();
   buttons.allow_switch = false;
-  OnProfileButton(1, profile_, buttons);
+  OnProfileButton(1, profile_.GetDeviceProfile(), buttons);
   EXPECT_EQ(buttons.events, (std::vector<std::string>{"current 1", "lighting 1", "switch 1"}));
 }
 

@@ -186,13 +186,13 @@ class ProfileButtonSwitchTest : public ::testing::Test {
 TEST_F(ProfileButtonSwitchTest, TheCurrentProfilesButtonAsksNothing) {
   ASSERT_EQ(device_.SetDeviceProfile(1), device::kOk);
   const std::size_t sent = link_.CommandsSent().size();
-  OnProfileButton(1, device_, buttons_);
+  OnProfileButton(1, device_.GetDeviceProfile(), buttons_);
   EXPECT_TRUE(prompter_.questions.empty());
   EXPECT_TRUE(host_.steps.empty());
   EXPECT_EQ(link_.CommandsSent().size(), sent);
 
   prompter_.answers = {false};
-  OnProfileButton(2, device_, buttons_);
+  OnProfileButton(2, device_.GetDeviceProfile(), buttons_);
   EXPECT_EQ(prompter_.questions.size(), 1u);
   EXPECT_EQ(host_.steps, (Steps{"discard", "select 2", "refresh", "scene button"}));
 }
