@@ -52,6 +52,7 @@ class MainLighting::QueuedView final : public lighting::LightingPanelView {
     });
   }
   void ShowUserEffect(const lighting::UserEffectValues& values) override {
+    shown_user_ = values;
     queue_([this, values] {
       owner_.user_effect_ = values;
       owner_.hooks_.refresh_panel();
@@ -60,12 +61,14 @@ class MainLighting::QueuedView final : public lighting::LightingPanelView {
 
   // Worker thread: the working values sent last.
   const lighting::WorkingValues& shown() const { return shown_; }
+  const lighting::UserEffectValues& shown_user() const { return shown_user_; }
   void Post(std::function<void()> work) const { queue_(std::move(work)); }
 
  private:
   Queue queue_;
   MainLighting& owner_;
   lighting::WorkingValues shown_;
+  lighting::UserEffectValues shown_user_;
 };
 
 MainLighting::MainLighting(QObject& window, device::SerialWorker& worker,
@@ -117,7 +120,8 @@ void MainLighting::Run(Operation operation, Done done) {
 void MainLighting::ShowChanges(const lighting::WorkingValues& before, bool after_read) {
   const lighting::WorkingValues& now = engine_.working();
   if (now != view_->shown()) view_->ShowWorkingValues(now);
-  if (after_read) view_->ShowUserEffect(engine_.user_effect());
+  // The paint and base colours and the tool change without being shown.
+  if (engine_.user_effect() != view_->shown_user()) view_->ShowUserEffect(engine_.user_effect());
   const bool came_into_view = after_read || !before.lighting_mode || before.effect != now.effect;
   if (now.lighting_mode && now.effect == lighting::kUserEffect && came_into_view) {
     engine_.TintKeysFromMap();

@@ -63,9 +63,9 @@ class MainLighting final : public lighting::PanelLink {
  private:
   class QueuedView;
 
-  // Worker thread, after an operation: the panel hears of working values the engine changed
-  // without showing them, and the keys show the user colours when the user effect has just
-  // come into view (always after a read, whose map may be new).
+  // Worker thread, after an operation: the panel hears of values the engine changed without
+  // showing them, and the keys show the user colours when the user effect has just come into
+  // view (always after a read, whose map may be new).
   void ShowChanges(const lighting::WorkingValues& before, bool after_read);
 
   Hooks hooks_;
