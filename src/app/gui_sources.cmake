@@ -13,6 +13,7 @@ list(APPEND TARVIK_GUI_SOURCES
   app/tarvik_dlg_work.cpp
   app/tarvik_dlg_assign.cpp
   app/tarvik_dlg_scene.cpp
+  app/tarvik_dlg_lighting.cpp
   app/tarvik_app.cpp
 )
 set_source_files_properties(app/command_line.cpp PROPERTIES

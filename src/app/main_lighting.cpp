@@ -23,6 +23,7 @@ class MainLighting::QueuedView final : public lighting::LightingPanelView {
     });
   }
   void ShowWorkingValues(const lighting::WorkingValues& values) override {
+    shown_ = values;
     queue_([this, values] {
       owner_.working_ = values;
       owner_.hooks_.refresh_panel();
@@ -32,12 +33,42 @@ class MainLighting::QueuedView final : public lighting::LightingPanelView {
     queue_([this] { owner_.preview_.MarkForReset(); });
   }
   void TintKey(int control_id, lighting::Colour colour) override {
-    queue_([this, control_id, colour] { owner_.hooks_.tint(control_id, ToQColor(colour)); });
+    queue_([this, control_id, colour] {
+      // Outside lighting mode the keyboard picture shows the key assignments.
+      if (owner_.working_.lighting_mode) owner_.hooks_.tint(control_id, ToQColor(colour));
+    });
   }
+  void ShowUserModeNames(const std::array<QString, lighting::kUserModes>& names) override {
+    queue_([this, names] {
+      owner_.names_ = names;
+      owner_.hooks_.refresh_panel();
+    });
+  }
+  void ReplaceUserModeName(int mode, const QString& name) override {
+    if (mode < 0 || mode >= lighting::kUserModes) return;
+    queue_([this, mode, name] {
+      owner_.names_[static_cast<std::size_t>(mode)] = name;
+      owner_.hooks_.refresh_panel();
+    });
+  }
+  void ShowUserEffect(const lighting::UserEffectValues& values) override {
+    shown_user_ = values;
+    queue_([this, values] {
+      owner_.user_effect_ = values;
+      owner_.hooks_.refresh_panel();
+    });
+  }
+
+  // Worker thread: the working values sent last.
+  const lighting::WorkingValues& shown() const { return shown_; }
+  const lighting::UserEffectValues& shown_user() const { return shown_user_; }
+  void Post(std::function<void()> work) const { queue_(std::move(work)); }
 
  private:
   Queue queue_;
   MainLighting& owner_;
+  lighting::WorkingValues shown_;
+  lighting::UserEffectValues shown_user_;
 };
 
 MainLighting::MainLighting(QObject& window, device::SerialWorker& worker,
@@ -46,7 +77,9 @@ MainLighting::MainLighting(QObject& window, device::SerialWorker& worker,
     : hooks_(std::move(hooks)),
       worker_(worker),
       view_(std::make_unique<QueuedView>(window, *this)),
-      engine_(commands, std::move(files), *view_) {}
+      engine_(commands, std::move(files), *view_) {
+  names_.fill(QStringLiteral("0"));
+}
 
 MainLighting::~MainLighting() = default;
 
@@ -56,7 +89,10 @@ void MainLighting::Reread() {
 }
 
 int MainLighting::ReadOnWorker(bool on_attach) {
-  return on_attach ? engine_.ReadLightingStateOnAttach() : engine_.ReadLightingState();
+  const lighting::WorkingValues before = engine_.working();
+  const int result = on_attach ? engine_.ReadLightingStateOnAttach() : engine_.ReadLightingState();
+  ShowChanges(before, true);
+  return result;
 }
 
 void MainLighting::SetProfileOnWorker(int profile) {
@@ -65,7 +101,31 @@ void MainLighting::SetProfileOnWorker(int profile) {
 
 void MainLighting::ChangeProfileOnWorker(int profile) {
   SetProfileOnWorker(profile);
-  (void)ReadOnWorker(false);
+  const lighting::WorkingValues before = engine_.working();
+  // Device failures are not the panel's to show; it shows what could be read.
+  (void)engine_.ReadLightingState();
+  (void)engine_.LoadUserModes();
+  ShowChanges(before, true);
+}
+
+void MainLighting::Run(Operation operation, Done done) {
+  worker_.Post([this, operation = std::move(operation), done = std::move(done)] {
+    const lighting::WorkingValues before = engine_.working();
+    const int result = operation(engine_);
+    ShowChanges(before, false);
+    if (done) view_->Post([done, result] { done(result); });
+  });
+}
+
+void MainLighting::ShowChanges(const lighting::WorkingValues& before, bool after_read) {
+  const lighting::WorkingValues& now = engine_.working();
+  if (now != view_->shown()) view_->ShowWorkingValues(now);
+  // The paint and base colours and the tool change without being shown.
+  if (engine_.user_effect() != view_->shown_user()) view_->ShowUserEffect(engine_.user_effect());
+  const bool came_into_view = after_read || !before.lighting_mode || before.effect != now.effect;
+  if (now.lighting_mode && now.effect == lighting::kUserEffect && came_into_view) {
+    engine_.TintKeysFromMap();
+  }
 }
 
 void MainLighting::Tick() {

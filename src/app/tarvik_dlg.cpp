@@ -8,6 +8,8 @@
 
 #include "app/key_button_looks.h"
 #include "app/main_ids.h"
+#include "lighting/lighting_panel.h"
+#include "lighting/panel_rules.h"
 #include "lighting/user_colour_files.h"
 #include "profiles/profile_file.h"
 #include "skin/caption_format.h"
@@ -57,6 +59,19 @@ bool IsInputEvent(QEvent::Type type) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsArrowKeyEvent(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) return false;
+  switch (static_cast<const QKeyEvent&>(event).key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
       return true;
     default:
       return false;
@@ -117,7 +132,7 @@ bool CTarvikDlg::OnInitDialog() {
       lighting::LightingFiles{options_.paths.data_folder, options_.paths.main_skin_file,
                               text::LanguageSetting(options_.paths.language_file)},
       MainLighting::Hooks{[this](int id, std::optional<QColor> tint) { TintKeyPicture(id, tint); },
-                          [this] { UpdatePreviewTimer(); }});
+                          [this] { RefreshLighting(); }});
 
   {
     std::lock_guard lock(edit_.mutex());
@@ -175,6 +190,7 @@ void CTarvikDlg::BuildControls() {
     const int p = running_->session->cached_device_profile();
     if (p >= 0 && p <= 2) ShowSelectedProfile(p);
   }
+  BuildLightingPanel();
 }
 
 void CTarvikDlg::ApplyMainCaptions() {
@@ -328,9 +344,11 @@ void CTarvikDlg::UpdatePreviewTimer() {
 void CTarvikDlg::TintKeyPicture(int control_id, std::optional<QColor> tint) {
   skin::CPngButton* button = buttons_.ById(control_id);
   if (button == nullptr) return;  // the pictures are made at the first show
+  // A picture that already shows this tint is not drawn again: a still effect costs nothing.
   if (tint) {
+    if (button->IsFramed() && button->FrameColour() == *tint) return;
     button->SetFrame(*tint, kTintStrength, true);
-  } else {
+  } else if (button->IsFramed()) {
     button->SetFrame(button->FrameColour(), kTintStrength, false);
   }
 }
@@ -401,6 +419,12 @@ void CTarvikDlg::OnCommand(int id) {
     case kIdSceneButton:
       OpenProfileDialog();
       break;
+    case lighting::kReportRateIds[0]:
+    case lighting::kReportRateIds[1]:
+    case lighting::kReportRateIds[2]:
+    case lighting::kReportRateIds[3]:
+      if (panel_ != nullptr) panel_->ReportRateClicked(lighting::ReportRateOfControl(id));
+      break;
     default:
       OpenAssignment(id);  // a key or G button; any other id opens nothing
       break;
@@ -469,6 +493,10 @@ void CTarvikDlg::keyPressEvent(QKeyEvent* event) {
 bool CTarvikDlg::eventFilter(QObject* watched, QEvent* event) {
   // While the keyboard worker runs, the controls take no input: no second Apply, no edit.
   if (keyboard_jobs_ > 0 && watched != this && IsInputEvent(event->type())) return true;
+  // The arrow keys would step through the effects one keyboard write at a time.
+  if (panel_ != nullptr && watched == panel_->EffectChooser() && IsArrowKeyEvent(*event)) {
+    return true;
+  }
   return CBaseDialog::eventFilter(watched, event);
 }
 

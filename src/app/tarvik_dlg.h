@@ -37,6 +37,9 @@ namespace tarvik::tray {
 class CTrayIcon;
 class CAboutDlg;
 }  // namespace tarvik::tray
+namespace tarvik::lighting {
+class LightingPanel;
+}
 
 namespace tarvik::app {
 
@@ -75,6 +78,8 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   const tray::CTrayIcon* tray() const { return tray_.get(); }
   device::DeviceSession* session() { return running_ ? running_->session.get() : nullptr; }
   const MainLighting* lighting() const { return lighting_ ? &*lighting_ : nullptr; }
+  // The lighting panel, made with the window's controls at its first showing.
+  lighting::LightingPanel* lighting_panel() const { return panel_; }
   bool preview_running() const { return preview_tick_.isActive(); }
   // The key assignment dialog while it is open.
   assign::Tarvik_DlgComposite* assignment_dialog() const { return composite_; }
@@ -139,6 +144,14 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   void RefreshKeys();
   void UpdateSceneButton();
   void TintKeyPicture(int control_id, std::optional<QColor> tint);
+  // The lighting panel (tarvik_dlg_lighting.cpp).
+  void BuildLightingPanel();
+  void RefreshLighting();
+  void ClearKeyPictures();
+  void TintAllKeys(const QColor& colour);
+  void RunPreviewTick();
+  // A key button or the Fn button clicked in lighting mode paints; true when it was one.
+  bool PaintInLightingMode(int control_id);
   // Timer 1052 runs only while the window is shown in lighting mode: idle means idle.
   void UpdatePreviewTimer();
   void OnPreviewTimer();
@@ -162,6 +175,7 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   std::optional<BusyIndicator> busy_;
   std::unique_ptr<tray::CTrayIcon> tray_;
   std::unique_ptr<tray::CAboutDlg> about_;
+  lighting::LightingPanel* panel_ = nullptr;  // a child of this window
   platform::SteadyClock clock_;
   QPointer<assign::Tarvik_DlgComposite> composite_;
   QPointer<skin::CPngButton> composite_button_;  // shows its pressed look meanwhile

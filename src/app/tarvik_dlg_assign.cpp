@@ -5,14 +5,15 @@
 #include "app/tarvik_dlg.h"
 #include "assign/assignment_target.h"
 #include "assign/restore_defaults.h"
+#include "lighting/lighting_panel.h"
 #include "text/language_texts.h"
 
 namespace tarvik::app {
 
 void CTarvikDlg::OpenAssignment(int control_id) {
+  // In lighting mode a key click paints the key instead; G buttons still open their dialog.
+  if (PaintInLightingMode(control_id)) return;
   if (composite_ != nullptr || !running_ || !buttons_.built()) return;  // one at a time
-  // In lighting mode a key click paints the key instead; that belongs to the lighting panel.
-  if (lighting_ && lighting_->lighting_mode()) return;
   const int button_id = control_id == kIdMacro ? assign::kMacroEditingControlId : control_id;
 
   assign::Tarvik_DlgComposite::Context context;
@@ -54,6 +55,8 @@ void CTarvikDlg::RestoreDefaults() {
   if (!assign::RestoreDefaultAssignments(edit_, current_profile_, g_bank_b_)) return;
   RefreshKeys();
   SetModified(true);
+  // Queued before Apply's work, so both reach the keyboard in this order.
+  if (panel_ != nullptr && lighting_ && lighting_->lighting_mode()) panel_->RestoreDefaults();
   Apply();
 }
 

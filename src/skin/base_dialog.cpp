@@ -87,13 +87,16 @@ void CBaseDialog::done(int result) {
   QDialog::done(result);
 }
 
-void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
+void CBaseDialog::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (background_.isNull()) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  painter.drawPixmap(0, 0, background_);
+  // Rectangle by rectangle: one picture clipped to a region of many small rectangles (the
+  // key pictures a preview tick repaints) costs several times as much.
+  for (const QRect& r : event->region())
+    painter.drawPixmap(r, background_, r);
 }
 
 void CBaseDialog::mousePressEvent(QMouseEvent* event) {
