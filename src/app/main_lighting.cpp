@@ -105,6 +105,9 @@ void MainLighting::ChangeProfileOnWorker(int profile) {
   // Device failures are not the panel's to show; it shows what could be read.
   (void)engine_.ReadLightingState();
   (void)engine_.LoadUserModes();
+  // A profile change always ends lighting mode. When dadu.ini cannot take that, the mode still
+  // ends for this run: the next read takes the file's word again.
+  if (engine_.working().lighting_mode) (void)engine_.SetLightingMode(false);
   ShowChanges(before, true);
 }
 

@@ -438,8 +438,9 @@ TEST_F(LightingPanelTest, UnwritableFilesAreReported) {
   EXPECT_TRUE(QFileInfo(user_file).isDir());
 }
 
-// A profile button leaves lighting mode as it was and shows the new profile's lighting.
-TEST_F(LightingPanelTest, ProfileChangeKeepsLightingMode) {
+// A profile button ends lighting mode and reads the new profile's lighting, which the panel
+// then changes at that profile's block.
+TEST_F(LightingPanelTest, ProfileChangeEndsLightingMode) {
   StartShown(true);
   ChooseEffect(5);
   const std::size_t reads = FramesSent("05");
@@ -447,10 +448,17 @@ TEST_F(LightingPanelTest, ProfileChangeKeepsLightingMode) {
   Settle();
   EXPECT_GT(FramesSent("05"), reads);
   EXPECT_EQ(window_->current_profile(), 1);
-  EXPECT_TRUE(window_->lighting()->lighting_mode());
-  EXPECT_TRUE(lighting::ReadSettingsFlag(DataFolder(), lighting::kLightingModeKey));
-  EXPECT_TRUE(Shown("CONTROL_XGcombox"));
-  // The chooser shows profile 1's effect, which a choice now writes at profile 1's block.
+  EXPECT_FALSE(window_->lighting()->lighting_mode());
+  EXPECT_FALSE(lighting::ReadSettingsFlag(DataFolder(), lighting::kLightingModeKey));
+  EXPECT_FALSE(Shown("CONTROL_XGcombox"));
+  EXPECT_FALSE(window_->preview_running());
+  for (const skin::CPngButton* button : window_->buttons().All()) {
+    EXPECT_FALSE(button->IsFramed()) << button->objectName().toStdString();
+  }
+  // Back on: the chooser shows profile 1's effect, which a choice writes at profile 1's block.
+  Control<skin::CPngButton>("CONTROL_DengStaPic")->click();
+  Settle();
+  ASSERT_TRUE(window_->lighting()->lighting_mode());
   ChooseEffect(3);
   EXPECT_EQ(sim_.Dump("lighting").at(lighting::kBlockSize), 3);
 }
