@@ -486,6 +486,9 @@ TEST_F(MainWindowTest, PreviewRunsOnlyWhileShownInLightingMode) {
 }
 
 TEST_F(MainWindowTest, NoPreviewOutsideLightingMode) {
+  const QString data_folder = QDir::home().filePath(QStringLiteral("Documents/Tarvik_Q7M"));
+  ASSERT_TRUE(QDir().mkpath(data_folder));
+  ASSERT_TRUE(lighting::WriteSettingsFlag(data_folder, lighting::kLightingModeKey, false));
   StartWindow(/*start_hidden=*/true);
   ASSERT_TRUE(WaitFor([this] { return Attached(); }));
   Settle();
