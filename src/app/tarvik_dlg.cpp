@@ -127,6 +127,7 @@ bool CTarvikDlg::OnInitDialog() {
   running_->session->set_layout_failure_text(
       text::Text("MAIN_DEFAULT_MATRIX_PROMPT").toStdString());
   device_profile_.emplace(running_->link->commands(), running_->session->device_profile_cache());
+  scene_button_waits_for_start_ = running_->session->present_at_start();
   lighting_.emplace(
       *this, keyboard_work_, running_->link->commands(),
       lighting::LightingFiles{options_.paths.data_folder, options_.paths.main_skin_file,

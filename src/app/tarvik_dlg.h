@@ -188,9 +188,10 @@ class CTarvikDlg final : public skin::CBaseDialog, private WindowMessages {
   int current_profile_ = 0;
   int flip_ = 0;
   bool g_bank_b_ = false;
-  int keyboard_jobs_ = 0;   // queued or running: input to the controls waits
-  QTimer lighting_reread_;  // timer 1051
-  QTimer preview_tick_;     // timer 1052
+  bool scene_button_waits_for_start_ = false;  // the keyboard of the start is still being read
+  int keyboard_jobs_ = 0;                      // queued or running: input to the controls waits
+  QTimer lighting_reread_;                     // timer 1051
+  QTimer preview_tick_;                        // timer 1052
 
   // Declared last: the worker stops before the device link, and both before the rest goes.
   std::optional<device::RunningDeviceLink> running_;

@@ -80,7 +80,13 @@ void CTarvikDlg::KeyboardPresent() {
         // device session's to report.
         (void)lighting_->ReadOnWorker(true);
       },
-      {});
+      [this] {
+        // The keyboard plugged in at start is read by now: the scene button names its scene,
+        // as it would had the start waited for it. A later attach leaves the button alone.
+        if (!scene_button_waits_for_start_) return;
+        scene_button_waits_for_start_ = false;
+        UpdateSceneButton();
+      });
 }
 
 void CTarvikDlg::ImportFile() {

@@ -32,6 +32,7 @@ bool DeviceSession::Start() {
   if (consumer_id_ == 0 || !link_.RegisterControl()) return false;
   const int count = link_.DeviceCount();
   const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
+  present_at_start_.store(n > 0);
   attach_worker_.Post([this, n] { Attach(n); });
   if (n == 0) auto_open_.store(true);
   return true;

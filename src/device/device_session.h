@@ -51,6 +51,10 @@ class DeviceSession final : private NotificationHandler {
   KeyboardCommands& commands() { return link_.commands(); }
   DeviceLink& link() { return link_; }
 
+  // A keyboard was there when Start ran: the program started with it plugged in, and its
+  // first attach belongs to the start.
+  bool present_at_start() const { return present_at_start_.load(); }
+
   // The keyboard's on-board profile as last read or written; -1 = unknown.
   int cached_device_profile() const { return cached_profile_.load(); }
   void set_cached_device_profile(int profile) { cached_profile_.store(profile); }
@@ -80,6 +84,7 @@ class DeviceSession final : private NotificationHandler {
   std::atomic<bool>& auto_open_;
 
   std::atomic<uint32_t> last_count_{0};
+  std::atomic<bool> present_at_start_{false};
   std::atomic<int> cached_profile_{-1};
   std::atomic<uint32_t> macro_capacity_{0};
   std::atomic<int> normal_icon_{kIconNoKeyboard};

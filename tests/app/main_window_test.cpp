@@ -128,6 +128,8 @@ TEST_F(MainWindowTest, FirstAttachOpensTheWindowOnce) {
   Settle();
   EXPECT_TRUE(QFileInfo::exists(QDir::home().filePath("Documents/Tarvik_Q7M/$Profile0")));
   EXPECT_FALSE(window_->modified());
+  // The keyboard was there at the start: the scene button names its scene.
+  EXPECT_EQ(window_->buttons().ById(kIdSceneButton)->text(), u"$Profile0");
   // Hidden, unplugged and plugged again: the window stays hidden.
   window_->OnCommand(kIdCancel);
   EXPECT_FALSE(window_->isVisible());
