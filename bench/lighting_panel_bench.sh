@@ -10,35 +10,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 seconds=${2:-30}
 bin="$build/bin"
-for tool in Xvfb trayer xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
-done
+source "$(dirname "$0")/../scripts/private_desktop.sh"
+desktop_need Xvfb trayer xdotool
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME/Documents/Tarvik_Q7M" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" &&
-  chmod 700 "$XDG_RUNTIME_DIR"
+desktop_begin
 printf '[KEYCOLOR]\nDengCheck=1\n' >"$HOME/Documents/Tarvik_Q7M/dadu.ini"
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-pids+=($!)
-while [ ! -s "$work/display" ]; do sleep 0.01; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-trayer --edge top --align right --widthtype request --height 28 >/dev/null 2>&1 &
-pids+=($!)
-until xdotool search --onlyvisible --pid "${pids[1]}" >/dev/null 2>&1; do sleep 0.01; done
+desktop_xvfb
+desktop_tray
 
-"$bin/tarvik-simkbd" --memory "$work/memory.bin" --socket "$work/kb.sock" >/dev/null 2>&1 &
-pids+=($!)
-export QUELLIN_BACKEND=sim QUELLIN_SIM_SOCKET="$work/kb.sock"
-until "$bin/tarvikctl" sim status >/dev/null 2>&1; do sleep 0.01; done
+desktop_simkbd "$bin"
 "$bin/tarvikctl" lighting effect 15 >/dev/null
 "$bin/tarvikctl" lighting random on >/dev/null
 

@@ -9,33 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 idle=${2:-60}
 bin="$build/bin"
-for tool in Xvfb trayer xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
-done
+source "$(dirname "$0")/../scripts/private_desktop.sh"
+desktop_need Xvfb trayer xdotool
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+desktop_begin
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-pids+=($!)
-while [ ! -s "$work/display" ]; do sleep 0.01; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-trayer --edge top --align right --widthtype request --height 28 >/dev/null 2>&1 &
-pids+=($!)
-until xdotool search --onlyvisible --pid "${pids[1]}" >/dev/null 2>&1; do sleep 0.01; done
+desktop_xvfb
+desktop_tray
 
-"$bin/tarvik-simkbd" --memory "$work/memory.bin" --socket "$work/kb.sock" >/dev/null 2>&1 &
-pids+=($!)
-export QUELLIN_BACKEND=sim QUELLIN_SIM_SOCKET="$work/kb.sock"
-until "$bin/tarvikctl" sim status >/dev/null 2>&1; do sleep 0.01; done
+desktop_simkbd "$bin"
 
 now_ms() { date +%s%3N; }
 icon_shown() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1; }
