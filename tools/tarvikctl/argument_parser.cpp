@@ -258,7 +258,7 @@ std::string NearestName(std::string_view text, const std::vector<std::string_vie
   }
   if (prefixed.size() == 1) return std::string(prefixed[0]);
   if (!prefixed.empty()) return {};
-  const std::size_t allowed = std::max<std::size_t>(1, text.size() / 3);
+  const std::size_t allowed = std::max<std::size_t>(1, (text.size() + 2) / 3);
   std::string_view nearest;
   std::size_t best = allowed + 1;
   bool unique = false;

@@ -78,7 +78,7 @@ struct ParseResult {
 [[nodiscard]] const Verb* FindVerb(const Syntax& syntax, std::string_view name);
 
 // The candidate nearest to a mistyped text, for "did you mean": the one candidate it is a
-// prefix of, else the closest by edits when at most a third of the text (and at least one
+// prefix of, else the closest by edits when about a third of the text (at least one
 // character) differs; empty when there is none or the nearest is not unique.
 [[nodiscard]] std::string NearestName(std::string_view text,
                                       const std::vector<std::string_view>& candidates);
