@@ -38,8 +38,10 @@ std::vector<std::string_view> OptionNames(const Syntax& syntax) {
 
 std::vector<std::string_view> VerbNames(const Syntax& syntax) {
   std::vector<std::string_view> names;
-  for (const Verb& verb : syntax.verbs)
+  for (const Verb& verb : syntax.verbs) {
     names.push_back(verb.name);
+    if (!verb.alias.empty()) names.push_back(verb.alias);
+  }
   return names;
 }
 
