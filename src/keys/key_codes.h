@@ -59,6 +59,10 @@ constexpr KeyCode KeyCodeOf(KeyIndex index) {
 // code ("Unknown Key: 0a5"). At most 259 characters.
 QString KeyName(KeyCode code);
 
+// The key whose display name is `name`, compared without regard to case and blanks ("num7" is
+// Num 7); the lowest key index when two records share a name; 0 when no record has it.
+KeyCode KeyCodeOfName(QStringView name);
+
 // The record whose key-selection-list position is `position` (0..105): its name and code;
 // none gives "" and 0. ListPositionOf gives the list position of a code's record.
 QString ListName(int position);

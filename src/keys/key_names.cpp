@@ -45,6 +45,15 @@ const KeyInfo* FindListRecord(int position) {
   return nullptr;
 }
 
+// What name lookups compare: no blanks, folded case.
+QString Comparable(QStringView name) {
+  QString folded;
+  for (const QChar c : name) {
+    if (!c.isSpace()) folded += c;
+  }
+  return folded.toCaseFolded();
+}
+
 }  // namespace
 
 QString FillNumberFormat(const QString& format, unsigned value) {
@@ -135,6 +144,18 @@ QString KeyName(KeyCode code) {
   QString name = DisplayName(KeyInfoOf(code));
   if (name.isEmpty()) name = FillNumberFormat(text::Text("UNKNOWN_KEY"), code);
   return CutName(std::move(name));
+}
+
+KeyCode KeyCodeOfName(QStringView name) {
+  const QString wanted = Comparable(name);
+  if (wanted.isEmpty()) return 0;
+  for (std::size_t index = 0; index < kKeyInfoTable.size(); ++index) {
+    const QString display = DisplayName(kKeyInfoTable[index]);
+    if (!display.isEmpty() && Comparable(display) == wanted) {
+      return KeyCodeOf(static_cast<KeyIndex>(index));
+    }
+  }
+  return 0;
 }
 
 QString ListName(int position) {

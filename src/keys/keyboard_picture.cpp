@@ -123,4 +123,27 @@ QString SkinKeyOf(KeyCode code) {
   return QStringLiteral("KEY_%1").arg(KeyIndexOf(code), 3, 16, QLatin1Char('0')).toUpper();
 }
 
+KeyCode KeyCodeOfSkinKey(QStringView skin_key) {
+  constexpr QStringView kPrefix = u"KEY_";
+  constexpr qsizetype kDigits = 3;
+  if (skin_key.size() != kPrefix.size() + kDigits ||
+      !skin_key.startsWith(kPrefix, Qt::CaseInsensitive)) {
+    return 0;
+  }
+  unsigned index = 0;
+  for (const QChar c : skin_key.mid(kPrefix.size())) {
+    const char16_t lower = c.toLower().unicode();
+    unsigned digit = 0;
+    if (lower >= u'0' && lower <= u'9') {
+      digit = lower - u'0';
+    } else if (lower >= u'a' && lower <= u'f') {
+      digit = lower - u'a' + 10;
+    } else {
+      return 0;
+    }
+    index = index * 16 + digit;
+  }
+  return index > 0xFF ? 0 : KeyCodeOf(static_cast<KeyIndex>(index));
+}
+
 }  // namespace tarvik::keys

@@ -24,6 +24,8 @@ ButtonIndex ButtonIndexOfControl(int control_id);
 
 // "KEY_%03X" with the key index: the skin key that places a key button (F1: KEY_03B).
 QString SkinKeyOf(KeyCode code);
+// The key of a skin key written as SkinKeyOf writes it (any case); 0 for anything else.
+KeyCode KeyCodeOfSkinKey(QStringView skin_key);
 
 // G1..G9: control ids, and the assignment record of G button n (0..8) in a profile block
 // (256 + n in bank A, 265 + n in bank B).

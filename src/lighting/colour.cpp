@@ -69,4 +69,19 @@ std::optional<Colour> ParseColour(QStringView text) {
                     static_cast<uint8_t>(rgb[2]));
 }
 
+std::optional<Colour> ParseColourArgument(QStringView text) {
+  if (text.contains(u',')) return ParseColour(text);
+  if (text.startsWith(u'#')) text = text.mid(1);
+  constexpr qsizetype kHexDigits = 6;
+  if (text.size() != kHexDigits) return std::nullopt;
+  for (const QChar c : text) {
+    if (!c.isDigit() && !(c.toLower() >= u'a' && c.toLower() <= u'f')) return std::nullopt;
+  }
+  bool ok = false;
+  const uint32_t rgb = text.toUInt(&ok, 16);
+  if (!ok) return std::nullopt;
+  return MakeColour(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                    static_cast<uint8_t>(rgb));
+}
+
 }  // namespace tarvik::lighting

@@ -44,4 +44,8 @@ bool ParseIntegers(QStringView text, std::span<int> out);
 // "R,G,B" with each component 0..255; nullopt otherwise.
 std::optional<Colour> ParseColour(QStringView text);
 
+// A colour as a person types it: "R,G,B" as above, or six hex digits with or without a
+// leading '#' ("#ff8000", "FF8000"); nullopt otherwise.
+std::optional<Colour> ParseColourArgument(QStringView text);
+
 }  // namespace tarvik::lighting

@@ -36,4 +36,26 @@ bool Contains(const EffectList& list, int effect) {
   return effect != 0 && std::find(list.begin(), list.end(), effect) != list.end();
 }
 
+EffectMatch FindEffect(const std::vector<EffectItem>& items, QStringView typed) {
+  const QString wanted = typed.trimmed().toString();
+  if (wanted.isEmpty()) return {};
+  bool is_number = false;
+  const int number = wanted.toInt(&is_number, 10);
+  if (is_number) return {ChooserIndexOf(items, number), false};
+  EffectMatch match;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QString& name = items[i].name;
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return {static_cast<int>(i), false};
+    if (!name.startsWith(wanted, Qt::CaseInsensitive)) continue;
+    if (match.index >= 0 &&
+        items[static_cast<std::size_t>(match.index)].effect != items[i].effect) {
+      match.ambiguous = true;
+    } else if (match.index < 0) {
+      match.index = static_cast<int>(i);
+    }
+  }
+  if (match.ambiguous) match.index = -1;
+  return match;
+}
+
 }  // namespace tarvik::lighting

@@ -34,4 +34,13 @@ int ChooserIndexOf(const std::vector<EffectItem>& items, int effect);
 
 bool Contains(const EffectList& list, int effect);
 
+// The chooser row that a typed effect names: its number in decimal, or its name without regard
+// to case, whole or as the start of one row's name only. `ambiguous` when a start fits rows of
+// several effects; index -1 when nothing fits.
+struct EffectMatch {
+  int index = -1;
+  bool ambiguous = false;
+};
+EffectMatch FindEffect(const std::vector<EffectItem>& items, QStringView typed);
+
 }  // namespace tarvik::lighting

@@ -48,6 +48,8 @@ inline constexpr uint8_t kDirectionSecond = 0;   // right, down, or converge inw
 inline constexpr int kUserEffect = 20;
 inline constexpr int kSliderMax = 4;
 inline constexpr int kLastChoice = 3;  // four-colour and report-rate choices are 0..3
+// The report rate of each choice, as the panel's buttons label them.
+inline constexpr std::array<int, kLastChoice + 1> kReportRatesHz = {125, 250, 500, 1000};
 
 enum class DirectionPictures { kNone, kLeftRight, kUpDown, kSpreadConverge };
 enum class ColourGroup { kNone, kMain, kReactive };

@@ -1,5 +1,8 @@
 // tarvikctl as a script uses it: exit codes, one-line reasons, and output.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,13 +44,22 @@ TEST(Tarvikctl, InfoDescribesTheKeyboard) {
     if (config[i] == 0) continue;
     effects += (effects.empty() ? "" : ", ") + std::to_string(config[i]);
   }
-  EXPECT_EQ(run.out, "{\"present\": true, \"profile\": " + std::to_string(config[10]) +
-                         ", \"macro_capacity\": " + std::to_string(config[11] * 128) +
-                         ", \"effects\": [" + effects + "], \"config\": \"" + Hex(config) +
-                         "\"}\n");
+  // Today's fields keep their place and meaning; later ones only follow them.
+  EXPECT_EQ(run.out.rfind("{\"present\": true, \"profile\": " + std::to_string(config[10]) +
+                              ", \"macro_capacity\": " + std::to_string(config[11] * 128) +
+                              ", \"effects\": [" + effects + "], \"config\": \"" + Hex(config) +
+                              "\", \"profile_number\": " + std::to_string(config[10] + 1) +
+                              ", \"effect_names\": [{\"effect\": ",
+                          0),
+            0u)
+      << run.out;
 
   sim.Control("unplug");
-  EXPECT_EQ(Ctl("info --json").out, "{\"present\": false}\n");
+  const testing::CommandRun absent =
+      testing::RunCommand("{ " + testing::BinaryFolder() + "/tarvikctl info --json 2>/dev/null; }");
+  EXPECT_EQ(absent.exit_code, 3);
+  EXPECT_EQ(absent.out,
+            "{\"present\": false, \"cause\": \"the device library finds no keyboard\"}\n");
 }
 
 TEST(Tarvikctl, SimSubcommandsDriveTheSimulatedKeyboard) {
@@ -106,6 +118,86 @@ TEST(Tarvikctl, TwoProgramsCanUseTheSimulatedKeyboardAtOnce) {
                            "loop \"$1\" & a=$!; loop \"$1\" & b=$!; wait $a && wait $b\n";
   const std::string command = "bash " + script + " " + testing::BinaryFolder() + "/tarvikctl";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// doctor in each state it can find here: the first failing check names the cause, its fix
+// follows, and no keyboard means exit 3.
+TEST(Tarvikctl, DoctorNamesTheCauseAndItsFix) {
+  const std::string folder = std::getenv("HOME");
+  const std::string regular = folder + "/regular.sock";
+  std::ofstream(regular) << "not a socket";
+  // A socket that nobody listens on any more, as a simulated keyboard that ended leaves it.
+  const std::string stale = folder + "/stale.sock";
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", stale.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  const struct {
+    std::string environment;
+    const char* cause;
+    const char* fix;
+  } cases[] = {
+      {"QUELLIN_BACKEND=sim QUELLIN_SIM_SOCKET=" + folder + "/none.sock", "FAIL no socket at ",
+       "fix: start the simulated keyboard: tarvik-simkbd"},
+      {"QUELLIN_BACKEND=sim QUELLIN_SIM_SOCKET=" + regular, "is not a socket but a regular file",
+       "fix: remove it"},
+      {"QUELLIN_BACKEND=sim QUELLIN_SIM_SOCKET=" + stale, "FAIL nothing answers at ",
+       "fix: the simulated keyboard has ended"},
+      // No keyboard is plugged into the machine that runs the tests.
+      {"QUELLIN_BACKEND=hid", "FAIL no hidraw node of a 0c45:2f8a keyboard",
+       "fix: plug the keyboard in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const testing::CommandRun run =
+        testing::RunCommand(c.environment + " " + testing::BinaryFolder() + "/tarvikctl doctor");
+    EXPECT_EQ(run.exit_code, 3);
+    const std::size_t cause = run.out.find(c.cause);
+    ASSERT_NE(cause, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.fix, cause), std::string::npos) << run.out;
+
+    const testing::CommandRun info =
+        testing::RunCommand("{ " + c.environment + " " + testing::BinaryFolder() +
+                            "/tarvikctl info 2>&1 >/dev/null; }");
+    EXPECT_EQ(info.exit_code, 3);
+    EXPECT_EQ(info.out.rfind("tarvikctl: no keyboard found: ", 0), 0u) << info.out;
+    EXPECT_NE(info.out.find("run 'tarvikctl doctor'"), std::string::npos) << info.out;
+  }
+
+  testing::SimProcess sim;
+  ASSERT_TRUE(sim.running()) << sim.error();
+  sim.ExportEnvironment();
+  const testing::CommandRun healthy = Ctl("doctor");
+  EXPECT_EQ(healthy.exit_code, 0) << healthy.out;
+  EXPECT_EQ(healthy.out.find("FAIL"), std::string::npos) << healthy.out;
+  EXPECT_NE(healthy.out.find("ok   the keyboard answers: profile 1"), std::string::npos)
+      << healthy.out;
+}
+
+// -v shows the frames as the trace file would hold them; a trace file that cannot be opened is
+// an error rather than a trace that silently never comes.
+TEST(Tarvikctl, VerboseShowsTheFramesAndABadTracePathFails) {
+  testing::SimProcess sim;
+  ASSERT_TRUE(sim.running()) << sim.error();
+  sim.ExportEnvironment();
+  const testing::CommandRun verbose =
+      testing::RunCommand("{ " + testing::BinaryFolder() + "/tarvikctl -v info 2>&1 >/dev/null; }");
+  EXPECT_EQ(verbose.exit_code, 0);
+  EXPECT_TRUE(verbose.out.rfind("> 04 ", 0) == 0 ||
+              verbose.out.find("\n> 04 ") != std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("\n< 04 "), std::string::npos) << verbose.out;
+
+  const testing::CommandRun bad = testing::RunCommand("QUELLIN_TRACE=/nonexistent/trace.txt " +
+                                                      testing::BinaryFolder() + "/tarvikctl info");
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_EQ(bad.out,
+            "tarvikctl: cannot open the trace file QUELLIN_TRACE=/nonexistent/trace.txt: No such "
+            "file or directory\n");
 }
 
 // Every file and folder under root, each file with its size and a hash of its contents.
@@ -185,8 +277,9 @@ TEST_F(TarvikctlTouchesNothing, HelpAnywherePrintsTheCommandsHelp) {
       {"-h", "usage: tarvikctl COMMAND [ARGS]"},
       {"help", "usage: tarvikctl COMMAND [ARGS]"},
       {"help write", "usage: tarvikctl write FILE"},
-      {"new --help", "usage: tarvikctl new FILE"},
+      {"new --help", "usage: tarvikctl new FILE [--force]"},
       {"new out.tvk -h", "usage: tarvikctl new FILE"},
+      {"new --force out.tvk -h", "usage: tarvikctl new FILE"},
       {"check --help", "usage: tarvikctl check FILE"},
       {"dump --help --json", "usage: tarvikctl dump FILE [--json]"},
       {"read --help", "usage: tarvikctl read FILE"},
@@ -194,13 +287,16 @@ TEST_F(TarvikctlTouchesNothing, HelpAnywherePrintsTheCommandsHelp) {
       {"write --help", "usage: tarvikctl write FILE"},
       {"write -h --help", "usage: tarvikctl write FILE"},
       {"info --json --help", "usage: tarvikctl info [--json]"},
-      {"profile 2 --help", "usage: tarvikctl profile [0|1|2]"},
+      {"profile 2 --help", "usage: tarvikctl profile [1|2|3]"},
+      {"doctor --help", "usage: tarvikctl doctor"},
       {"lighting --help", "usage: tarvikctl lighting show"},
       {"lighting rename --help", "usage: tarvikctl lighting rename NAME"},
       {"lighting rename -h Sunset", "usage: tarvikctl lighting rename NAME"},
       {"lighting --help rename Sunset", "usage: tarvikctl lighting rename NAME"},
-      {"lighting effect 6 --help", "usage: tarvikctl lighting effect N"},
-      {"lighting paint 40 1,2,3 -h", "usage: tarvikctl lighting paint BUTTON R,G,B"},
+      {"lighting effect 6 --help", "usage: tarvikctl lighting effect EFFECT"},
+      {"lighting paint 40 1,2,3 -h", "usage: tarvikctl lighting paint KEY COLOUR"},
+      {"lighting color red --help", "usage: tarvikctl lighting colour COLOUR"},
+      {"-q lighting show --help", "usage: tarvikctl lighting show [--json]"},
       {"lighting usermode 3 --help", "usage: tarvikctl lighting usermode [N]"},
       {"lighting defaults --help", "usage: tarvikctl lighting defaults"},
       {"lighting send-colours --help", "usage: tarvikctl lighting send-colours"},
@@ -244,13 +340,22 @@ TEST_F(TarvikctlTouchesNothing, UsageErrorsAreOneLineOnStandardError) {
       {"dump --help.tvk", "tarvikctl: dump: unknown option '--help.tvk'"},
       {"info --json=yes", "tarvikctl: info: option --json takes no value"},
       {"profile -1", "tarvikctl: profile: unknown option '-1'"},
-      {"profile -- -1", "tarvikctl: profile: the profile must be 0, 1 or 2, not '-1'"},
+      {"profile -- -1", "tarvikctl: profile: the profile must be 1, 2 or 3"},
+      {"profile 0", "tarvikctl: profile: the profile must be 1, 2 or 3"},
+      {"inof", "tarvikctl: unknown command 'inof' (did you mean info?)"},
+      {"--verison", "tarvikctl: unknown option '--verison' (did you mean --version?)"},
+      {"dump f --jsn", "tarvikctl: dump: unknown option '--jsn' (did you mean --json?)"},
+      {"lighting colr 1,2,3", "tarvikctl: lighting: unknown command 'colr' (did you mean color?)"},
+      {"lighting color 1,2", "tarvikctl: lighting colour: '1,2' is not a colour: R,G,B"},
+      {"lighting paint Nope 1,2,3", "tarvikctl: lighting paint: 'Nope' is not a key (give its"},
+      {"lighting report-rate 300", "tarvikctl: lighting report-rate: '300' is not 125, 250"},
+      {"doctor now", "tarvikctl: doctor: unexpected argument 'now'"},
       {"lighting", "tarvikctl: lighting: expected one of show, effect,"},
       {"lighting frobnicate", "tarvikctl: lighting: unknown command 'frobnicate'"},
       {"lighting rename -dark-", "tarvikctl: lighting rename: unknown option '-dark-'"},
       {"lighting speed -1", "tarvikctl: lighting speed: unknown option '-1'"},
       {"lighting speed 9", "tarvikctl: lighting speed: '9' is not a number from 0 to 4"},
-      {"lighting paint 40", "tarvikctl: lighting paint: missing R,G,B"},
+      {"lighting paint 40", "tarvikctl: lighting paint: missing COLOUR"},
       {"preview -4", "tarvikctl: preview: unknown option '-4'"},
       {"sim latency -5", "tarvikctl: sim latency: unknown option '-5'"},
       {"sim dump 'config unplug'", "tarvikctl: sim dump: 'config unplug' is not one word"},

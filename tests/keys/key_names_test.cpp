@@ -75,6 +75,29 @@ TEST_F(KeyNames, NameTheAbnt2PunctuationKeysByTheirVirtualKeys) {
   }
 }
 
+TEST_F(KeyNames, FindKeysByNameWithoutCaseOrBlanks) {
+  const struct {
+    const char* typed;
+    KeyCode code;
+  } cases[] = {
+      {"A", 0x01E},
+      {"a", 0x01E},
+      {"F12", 0x058},
+      {"f12", 0x058},
+      {"Num7", 0x047},
+      {"num 7", 0x047},
+      {"Right Shift", 0x036},
+      {"rightshift", 0x036},
+      {"Unknown Key: 0a5", 0},
+      {"", 0},
+      {"  ", 0},
+      {"G3", 0},
+      {"Nope", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyCodeOfName(QString::fromUtf8(c.typed)), c.code) << c.typed;
+}
+
 TEST_F(KeyNames, MediaKeysAndFunctionsUseTheirLanguageTexts) {
   EXPECT_EQ(KeyName(0x110), text::Text("MEDIA_PREV_TRACK_4"));
   EXPECT_EQ(KeyName(0x110), "Hello world");  // until a language file is loaded

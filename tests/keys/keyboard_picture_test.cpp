@@ -43,6 +43,22 @@ TEST(SkinKeyOf, UsesTheKeyIndexInThreeUpperCaseDigits) {
   EXPECT_EQ(SkinKeyOf(0x001), "KEY_001");
 }
 
+TEST(KeyCodeOfSkinKey, ReadsWhatSkinKeyOfWrites) {
+  for (const KeyButton& button : kKeyButtons)
+    EXPECT_EQ(KeyCodeOfSkinKey(SkinKeyOf(button.code)), button.code) << button.code;
+  EXPECT_EQ(KeyCodeOfSkinKey(u"key_01e"), 0x01E);
+  for (const char* bad : {"KEY_", "KEY_01", "KEY_1000", "KEY_0G1", "KEY-01E", "01E", ""})
+    EXPECT_EQ(KeyCodeOfSkinKey(QString::fromUtf8(bad)), 0) << bad;
+}
+
+// Every key of the picture can be named as it is shown, so a name typed from the window finds
+// the key the window shows.
+TEST(KeyCodeOfName, FindsEveryKeyButtonByItsShownName) {
+  for (const KeyButton& button : kKeyButtons)
+    EXPECT_EQ(KeyCodeOfName(KeyName(button.code)), button.code)
+        << KeyName(button.code).toStdString();
+}
+
 TEST(GButtons, UseRecordsAfterTheKeysInTwoBanks) {
   EXPECT_EQ(kGButtonControlIds,
             (std::array<int, 9>{1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143}));

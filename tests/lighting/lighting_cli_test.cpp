@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "lighting/lighting_engine.h"
 #include "platform/ini_document.h"
@@ -47,7 +49,7 @@ class LightingCliTest : public ::testing::Test {
 };
 
 TEST_F(LightingCliTest, SettingsGoToTheBlockOfTheKeyboardsProfile) {
-  Ok("profile 1");
+  Ok("profile 2");  // the second block, as the window's button 2
   struct Case {
     const char* arguments;
     std::size_t offset;  // in the lighting area
@@ -60,9 +62,13 @@ TEST_F(LightingCliTest, SettingsGoToTheBlockOfTheKeyboardsProfile) {
       {"direction left", 45, {255}},
       {"direction converge", 45, {0}},
       {"colour 1,2,3", 46, {0, 1, 2, 3}},
+      {"color '#0a0b0c'", 46, {0, 10, 11, 12}},
+      {"colour 010203", 46, {0, 1, 2, 3}},
       {"random on", 46, {1}},
       {"four-colour 3", 59, {3}},
-      {"report-rate 0", 57, {0}},
+      {"report-rate 3", 57, {3}},
+      {"report-rate 500", 57, {2}},
+      {"report-rate 125", 57, {0}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> wanted = sim_.Dump("lighting");
@@ -70,13 +76,28 @@ TEST_F(LightingCliTest, SettingsGoToTheBlockOfTheKeyboardsProfile) {
     Ok(std::string("lighting ") + c.arguments);
     EXPECT_EQ(sim_.Dump("lighting"), wanted) << c.arguments;
   }
+  // Effects by name, in any case, or by the start of one name only.
+  for (const auto& [typed, effect] : {std::pair{"rAIN", 15}, std::pair{"stat", 6}}) {
+    Ok(std::string("lighting effect ") + typed);
+    EXPECT_EQ(sim_.Dump("lighting")[42], effect) << typed;
+  }
   const CommandRun show = Ctl("lighting show");
   ASSERT_EQ(show.exit_code, 0) << show.out;
   for (const char* line :
-       {"profile: 1\n", "effect: 6 ", "brightness: 2\n", "speed: 0 (stored 4)\n", "colour: 1,2,3\n",
-        "random: on\n", "four-colour: 3\n", "report-rate: 0\n"}) {
+       {"profile: 2\n", "effect: 6 Static\n", "brightness: 2\n", "speed: 0\n", "direction: 0\n",
+        "colour: 1,2,3\n", "random: on\n", "four-colour: 3\n", "report-rate: 125 Hz\n"}) {
     EXPECT_NE(show.out.find(line), std::string::npos) << line << " in\n" << show.out;
   }
+
+  const QJsonObject json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(Ctl("lighting show --json").out)).object();
+  EXPECT_EQ(json["profile"].toInt(), 1);
+  EXPECT_EQ(json["profile_number"].toInt(), 2);
+  EXPECT_EQ(json["effect_name"].toString(), "Static");
+  EXPECT_EQ(json["colour_hex"].toString(), "#010203");
+  EXPECT_EQ(json["report_rate_hz"].toInt(), 125);
+  EXPECT_EQ(Ctl("lighting brightness 3").out, "profile 2: brightness 3\n");
+  EXPECT_EQ(Ctl("lighting -q brightness 2").out, "");
 
   // Without the shipped default colours the user colours cannot be restored, and that is said.
   // (A missing copy is made anew from the skin's template; one that cannot be read is not.)
@@ -106,6 +127,9 @@ TEST_F(LightingCliTest, KeysArePaintedInTheUserEffectOnly) {
   Ok("lighting effect 20");
   Ok("lighting paint 40 10,20,30");
   Ok("lighting paint fn 1,1,1");
+  const CommandRun by_name = Ctl("lighting paint f12 '#0a0b0c'");
+  EXPECT_EQ(by_name.out, "profile 1: painted f12 10,11,12\n");
+  Ok("lighting paint KEY_01E 1,2,3");  // A by its skin key
   const std::vector<uint8_t> colours = sim_.Dump("colours");
   EXPECT_EQ(std::vector<uint8_t>(colours.begin() + 324, colours.begin() + 327),
             (std::vector<uint8_t>{10, 20, 30}));
@@ -126,16 +150,23 @@ TEST_F(LightingCliTest, KeysArePaintedInTheUserEffectOnly) {
 
 TEST_F(LightingCliTest, BadArgumentsAreRefusedBeforeTheKeyboardIsTouched) {
   for (const char* arguments :
-       {"", "show extra", "effect", "effect 0", "effect x", "brightness 5", "speed -1",
-        "direction sideways", "colour 1,2", "colour 1,2,300", "random maybe", "four-colour 4",
-        "report-rate 1.5", "usermode 10", "paint 106 1,2,3", "paint fn", "paint 1 a,b,c", "tool 2",
-        "unknown"}) {
+       {"", "show extra", "effect", "brightness 5", "speed -1", "direction sideways", "colour 1,2",
+        "colour 1,2,300", "random maybe", "four-colour 4", "report-rate 1.5", "usermode 10",
+        "paint 106 1,2,3", "paint fn", "paint 1 a,b,c", "tool 2", "unknown"}) {
     const CommandRun run = Ctl(std::string("lighting ") + arguments);
     EXPECT_EQ(run.exit_code, 2) << arguments << ": " << run.out;
   }
   EXPECT_TRUE(sim_.TraceLines().empty());
+  const std::vector<uint8_t> lighting = sim_.Dump("lighting");
   // An effect the keyboard does not offer is a failure, not a usage error.
   EXPECT_EQ(Ctl("lighting effect 19").exit_code, 1);
+  // A name it does not offer, or a start that fits several, is a usage error that lists them.
+  for (const char* typed : {"sparkle", "re", "0"}) {
+    const CommandRun run = Ctl(std::string("lighting effect ") + typed);
+    EXPECT_EQ(run.exit_code, 2) << typed;
+    EXPECT_NE(run.out.find("Rainbow Wave"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(sim_.Dump("lighting"), lighting);
 }
 
 }  // namespace

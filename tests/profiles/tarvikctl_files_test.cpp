@@ -79,6 +79,31 @@ TEST(TarvikctlFiles, CheckNamesTheFirstFailingCheck) {
   EXPECT_EQ(Ctl("write " + path).exit_code, 1);
 }
 
+// An existing file is replaced only when asked; check --json says what check says.
+TEST(TarvikctlFiles, NewKeepsAnExistingFileWithoutForce) {
+  const std::string path = PathOf("kept.tvk");
+  const testing::CommandRun first = Ctl("new " + path);
+  ASSERT_EQ(first.exit_code, 0);
+  EXPECT_EQ(first.out, "wrote a default profile file to " + path + "\n");
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("mine");
+  file.close();
+  const testing::CommandRun refused = Ctl("new " + path);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "tarvikctl: " + path + " exists; give --force to replace it\n");
+  EXPECT_EQ(QFileInfo(file).size(), 4);
+  const QJsonObject invalid =
+      QJsonDocument::fromJson(QByteArray::fromStdString(Ctl("check --json " + path).out)).object();
+  EXPECT_FALSE(invalid["valid"].toBool());
+  EXPECT_TRUE(invalid["reason"].toString().startsWith("too short for a profile file"));
+
+  EXPECT_EQ(Ctl("new -q --force " + path).out, "");
+  const testing::CommandRun valid = Ctl("check " + path + " --json");
+  EXPECT_EQ(valid.exit_code, 0);
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(valid.out))["valid"].toBool(), true);
+}
+
 // What is not a profile file is named for what it is, and what is not a regular file is never
 // replaced.
 TEST(TarvikctlFiles, CheckSaysWhatIsWrongAndNewRefusesWhatIsNotAFile) {
@@ -205,11 +230,17 @@ TEST(TarvikctlFiles, ProfileIsShownAndSet) {
   testing::SimProcess sim;
   ASSERT_TRUE(sim.running()) << sim.error();
   sim.ExportEnvironment();
-  EXPECT_EQ(Ctl("profile").out, "0\n");
-  EXPECT_EQ(Ctl("profile 2").exit_code, 0);
+  // Numbered as the window's buttons; --json keeps the keyboard's index.
+  EXPECT_EQ(Ctl("profile").out, "1\n");
+  const testing::CommandRun set = Ctl("profile 3");
+  EXPECT_EQ(set.exit_code, 0);
+  EXPECT_EQ(set.out, "profile 3 is the keyboard's profile now\n");
+  EXPECT_EQ(Ctl("profile -q 2").out, "");
   EXPECT_EQ(Ctl("profile").out, "2\n");
-  EXPECT_EQ(sim.Dump("config")[10], 2);
-  EXPECT_EQ(Ctl("profile 3").exit_code, 2);
+  EXPECT_EQ(Ctl("profile --json").out, "{\"profile\":1,\"profile_number\":2}\n");
+  EXPECT_EQ(sim.Dump("config")[10], 1);
+  EXPECT_EQ(Ctl("profile 0").exit_code, 2);
+  EXPECT_EQ(Ctl("profile 4").exit_code, 2);
   sim.Control("unplug");
   const testing::CommandRun absent = Ctl("profile");
   EXPECT_EQ(absent.exit_code, 1);

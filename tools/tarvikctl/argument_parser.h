@@ -16,7 +16,13 @@ using Args = std::vector<std::string>;
 struct Option {
   std::string_view name = {};        // "--json"
   std::string_view value_name = {};  // "N" when the option takes a value; empty for a flag
+  std::string_view short_name = {};  // "-f": the same option, stored under name
 };
+
+// Options every command takes, shown once in the overall help rather than in each synopsis:
+// --quiet (-q) silences the line that says what changed, --verbose (-v) prints the frames
+// exchanged with the keyboard.
+extern const std::vector<Option> kCommonOptions;
 
 struct Verb;
 
@@ -32,7 +38,9 @@ struct Syntax {
 struct Verb {
   std::string_view name = {};
   Syntax syntax = {};
-  std::string_view summary = {};  // one line for the help page
+  std::string_view summary = {};  // what the verb does, its values and their ranges
+  std::string_view example = {};  // arguments after the verb for the help page's example
+  std::string_view alias = {};    // another spelling ("color"), chosen as the name
 };
 
 struct ParsedArgs {
@@ -66,7 +74,17 @@ struct ParseResult {
 // 'text' for a message, control characters shown as '?' so that the message stays one line.
 [[nodiscard]] std::string Quoted(std::string_view text);
 
-// The verb of that name, or null.
+// The verb of that name or alias, or null.
 [[nodiscard]] const Verb* FindVerb(const Syntax& syntax, std::string_view name);
+
+// The candidate nearest to a mistyped text, for "did you mean": the one candidate it is a
+// prefix of, else the closest by edits when about a third of the text (at least one
+// character) differs; empty when there is none or the nearest is not unique.
+[[nodiscard]] std::string NearestName(std::string_view text,
+                                      const std::vector<std::string_view>& candidates);
+
+// " (did you mean NAME?)" for NearestName's answer, or an empty text.
+[[nodiscard]] std::string DidYouMean(std::string_view text,
+                                     const std::vector<std::string_view>& candidates);
 
 }  // namespace tarvik::ctl

@@ -20,6 +20,27 @@ int Fail(int code, const std::string& reason) {
   return code;
 }
 
+namespace {
+RunOptions g_run_options;
+}  // namespace
+
+void SetRunOptions(const RunOptions& options) {
+  g_run_options = options;
+}
+
+const RunOptions& CurrentRunOptions() {
+  return g_run_options;
+}
+
+void SayChanged(const std::string& line) {
+  if (!g_run_options.quiet) std::printf("%s\n", line.c_str());
+}
+
+int FailNoKeyboard(const std::string& cause) {
+  return Fail(kExitNoKeyboard,
+              "no keyboard found: " + cause + " (run 'tarvikctl doctor' to see why)");
+}
+
 int FailUsage(const std::string& command, const std::string& problem) {
   return Fail(kExitUsage, command + ": " + problem);
 }

@@ -6,15 +6,22 @@ namespace tarvik::ctl {
 namespace {
 
 constexpr char kFooter[] =
-    "\nEvery command takes -h or --help for its own help. A value that starts with '-' goes\n"
-    "after '--': tarvikctl lighting rename -- -dark-\n";
+    "\nEvery command takes -h or --help for its own help, -q (--quiet) to leave out the line\n"
+    "that says what it changed, and -v (--verbose) to print the frames exchanged with the\n"
+    "keyboard on standard error (the lines QUELLIN_TRACE=FILE writes). A value that starts\n"
+    "with '-' goes after '--': tarvikctl lighting rename -- -dark-\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no keyboard found (info, doctor).\n"
+    "No keyboard found? Run 'tarvikctl doctor'.\n";
 
 std::string VerbHelp(const Command& command, const Verb& verb) {
-  std::string text =
-      "usage: " + Synopsis(std::string(command.name) + " " + std::string(verb.name), verb.syntax) +
-      "\n";
+  const std::string path = std::string(command.name) + " " + std::string(verb.name);
+  std::string text = "usage: " + Synopsis(path, verb.syntax) + "\n";
   if (!verb.summary.empty()) text += "\n" + std::string(verb.summary) + "\n";
-  return text;
+  if (!verb.alias.empty()) text += "\nAlso written: " + std::string(verb.alias) + "\n";
+  text += "\nexample: tarvikctl " + path;
+  if (!verb.example.empty()) text += " " + std::string(verb.example);
+  return text + "\n";
 }
 
 }  // namespace

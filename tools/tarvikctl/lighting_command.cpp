@@ -12,7 +12,10 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "device/device_result.h"
+#include "json_output.h"
+#include "key_argument.h"
 #include "lighting/lighting_engine.h"
+#include "lighting_show.h"
 #include "open_link.h"
 #include "platform/ini_document.h"
 #include "platform/paths.h"
@@ -35,8 +38,10 @@ std::optional<int> Number(const std::string& text, int low, int high) {
   return value;
 }
 
+constexpr char kColourForms[] = "a colour: R,G,B (0 to 255 each), #rrggbb or rrggbb";
+
 std::optional<Colour> ColourArg(const std::string& text) {
-  return lighting::ParseColour(QString::fromStdString(text));
+  return lighting::ParseColourArgument(QString::fromStdString(text));
 }
 
 std::optional<int> DirectionArg(const std::string& text) {
@@ -47,12 +52,19 @@ std::optional<int> DirectionArg(const std::string& text) {
   return std::nullopt;
 }
 
-// Button index 0..105 or "fn": the control id of a paintable key.
-std::optional<int> ButtonArg(const std::string& text) {
-  if (text == "fn" || text == "Fn") return lighting::kFnControlId;
-  const auto index = Number(text, 0, keys::kKeyButtonCount - 1);
-  if (!index) return std::nullopt;
-  return keys::kKeyButtons[static_cast<std::size_t>(*index)].control_id;
+// A choice 0..3 or its rate in Hz.
+std::optional<int> ReportRateArg(const std::string& text) {
+  std::string digits = text;
+  if (digits.size() > 2 && (digits.ends_with("hz") || digits.ends_with("Hz"))) {
+    digits.resize(digits.size() - 2);
+  }
+  const auto value = Number(digits, 0, lighting::kReportRatesHz.back());
+  if (!value) return std::nullopt;
+  if (*value <= lighting::kLastChoice && digits == text) return value;
+  for (std::size_t choice = 0; choice < lighting::kReportRatesHz.size(); ++choice) {
+    if (lighting::kReportRatesHz[choice] == *value) return static_cast<int>(choice);
+  }
+  return std::nullopt;
 }
 
 std::string Text(const QString& text) {
@@ -61,10 +73,6 @@ std::string Text(const QString& text) {
 
 std::string ColourText(Colour c) {
   return Text(lighting::FormatColour(c));
-}
-
-const char* OnOff(bool on) {
-  return on ? "on" : "off";
 }
 
 int Finish(int result) {
@@ -82,43 +90,43 @@ int Finish(int result) {
                                device::DescribeResult(result));
 }
 
-void PrintUserModes(const LightingEngine& engine) {
-  const platform::IniDocument file = platform::IniDocument::Load(
-      lighting::UserColourFilePath(engine.files().data_folder, engine.current_profile()));
-  const auto names = lighting::UserModeNamesOf(file);
-  const lighting::UserEffectValues& user = engine.user_effect();
-  std::printf("user mode: %d %s\n", user.mode,
-              Text(names[static_cast<std::size_t>(user.mode)]).c_str());
-  std::printf("user modes:");
-  for (std::size_t n = 0; n < names.size(); ++n)
-    std::printf("%s %zu=%s", n == 0 ? "" : ",", n, Text(names[n]).c_str());
-  std::printf("\ntool: %d\nbase colour: %s\npaint colour: %s\n", user.settings.tool,
-              ColourText(user.settings.base).c_str(), ColourText(user.settings.paint).c_str());
+// Finish, then on success the line that says what changed on which profile.
+int Changed(const LightingEngine& engine, int result, const std::string& what) {
+  const int code = Finish(result);
+  if (code == kExitOk) {
+    SayChanged("profile " + std::to_string(engine.current_profile() + 1) + ": " + what);
+  }
+  return code;
 }
 
-void PrintShow(LightingEngine& engine) {
-  const lighting::WorkingValues& w = engine.working();
-  std::printf("profile: %d\neffects:", engine.current_profile());
-  QString current_name = QString::number(w.effect);
+std::string EffectNames(const LightingEngine& engine) {
+  std::string names;
   for (const lighting::EffectItem& item : engine.chooser()) {
-    std::printf(" %d=%s", item.effect, Text(item.name).c_str());
-    if (item.effect == w.effect) current_name = item.name;
+    names += (names.empty() ? "" : ", ") + Text(item.name);
   }
-  std::printf("\neffect: %d %s\n", w.effect, Text(current_name).c_str());
-  std::printf("brightness: %d\nspeed: %d (stored %d)\n", w.brightness,
-              lighting::kSliderMax - w.speed, w.speed);
-  std::printf("direction: %d\ncolour: %s\nrandom: %s\n", w.direction, ColourText(w.colour).c_str(),
-              OnOff(w.random_colour));
-  std::printf("four-colour: %d\nreport-rate: %d\ntrigger: %d\n", w.four_colour, w.report_rate,
-              w.trigger_mode);
-  std::printf("second colour: %s random %s\nthird colour: %s random %s\n",
-              ColourText(w.second_colour).c_str(), OnOff(w.second_random),
-              ColourText(w.third_colour).c_str(), OnOff(w.third_random));
-  std::printf("lighting mode: %s\n", OnOff(w.lighting_mode));
-  if (lighting::Contains(engine.effect_list(), lighting::kUserEffect)) {
-    engine.LoadCurrentUserMode();
-    PrintUserModes(engine);
+  return names;
+}
+
+int SelectEffectNamed(LightingEngine& e, const std::string& typed, const std::string& path) {
+  const lighting::EffectMatch match =
+      lighting::FindEffect(e.chooser(), QString::fromStdString(typed));
+  if (match.ambiguous) {
+    return FailUsage(path, Quoted(typed) + " fits several effects; give more of the name (" +
+                               EffectNames(e) + ")");
   }
+  if (match.index < 0) {
+    if (Number(typed, 1, 255)) {
+      return Fail(kExitFailed, "effect " + typed + " is not in the keyboard's effect list");
+    }
+    return FailUsage(
+        path, Quoted(typed) + " is not an effect of this keyboard; it offers " + EffectNames(e));
+  }
+  const lighting::EffectItem& item = e.chooser()[static_cast<std::size_t>(match.index)];
+  if (!lighting::UsesOf(item.effect).known) {
+    return Fail(kExitFailed, "effect " + std::to_string(item.effect) + " cannot be selected");
+  }
+  return Changed(e, e.SelectEffect(match.index),
+                 "effect " + std::to_string(item.effect) + " " + Text(item.name));
 }
 
 // One subcommand, its arguments checked before the keyboard is touched; gives the exit code.
@@ -141,55 +149,73 @@ std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) 
   const std::string& arg = args.Positional(0);
 
   if (verb == "show") {
-    return [](LightingEngine& e) {
-      PrintShow(e);
+    return [json = args.Has("--json")](LightingEngine& e) {
+      if (json) return PrintJson(LightingJson(e));
+      PrintLightingText(e);
       return kExitOk;
     };
   }
   if (verb == "effect") {
-    const auto effect = Number(arg, 1, 255);
-    if (!effect) return Refuse(problem, arg, Range(1, 255));
-    return [effect = *effect](LightingEngine& e) {
-      const int index = e.ChooserIndexOfEffect(effect);
-      if (index < 0) {
-        return Fail(kExitFailed,
-                    "effect " + std::to_string(effect) + " is not in the keyboard's effect list");
-      }
-      if (!lighting::UsesOf(effect).known) {
-        return Fail(kExitFailed, "effect " + std::to_string(effect) + " cannot be selected");
-      }
-      return Finish(e.SelectEffect(index));
-    };
+    if (arg.empty()) return Refuse(problem, arg, "an effect's number or name");
+    return [arg, path = args.path](LightingEngine& e) { return SelectEffectNamed(e, arg, path); };
   }
-  const auto slider = [&](int (LightingEngine::*set)(int), int high) -> std::optional<Action> {
+  const auto slider = [&](int (LightingEngine::*set)(int), int high,
+                          const char* name) -> std::optional<Action> {
     const auto value = Number(arg, 0, high);
     if (!value) return Refuse(problem, arg, Range(0, high));
-    return [set, value = *value](LightingEngine& e) { return Finish((e.*set)(value)); };
+    return [set, value = *value, name](LightingEngine& e) {
+      return Changed(e, (e.*set)(value), std::string(name) + " " + std::to_string(value));
+    };
   };
-  if (verb == "brightness") return slider(&LightingEngine::SetBrightness, lighting::kSliderMax);
-  if (verb == "speed") return slider(&LightingEngine::SetSpeed, lighting::kSliderMax);
-  if (verb == "four-colour") return slider(&LightingEngine::SetFourColour, lighting::kLastChoice);
-  if (verb == "report-rate") return slider(&LightingEngine::SetReportRate, lighting::kLastChoice);
+  if (verb == "brightness") {
+    return slider(&LightingEngine::SetBrightness, lighting::kSliderMax, "brightness");
+  }
+  if (verb == "speed") return slider(&LightingEngine::SetSpeed, lighting::kSliderMax, "speed");
+  if (verb == "four-colour") {
+    return slider(&LightingEngine::SetFourColour, lighting::kLastChoice, "four-colour");
+  }
+  if (verb == "report-rate") {
+    const auto choice = ReportRateArg(arg);
+    if (!choice) return Refuse(problem, arg, "125, 250, 500 or 1000 (Hz), or a choice 0 to 3");
+    return [c = *choice](LightingEngine& e) {
+      return Changed(e, e.SetReportRate(c), "report rate " + ReportRateText(c));
+    };
+  }
   if (verb == "direction") {
     const auto direction = DirectionArg(arg);
     if (!direction) {
       return Refuse(problem, arg, "left, right, up, down, spread, converge, 255 or 0");
     }
-    return [d = *direction](LightingEngine& e) { return Finish(e.SetDirection(d)); };
+    return [d = *direction](LightingEngine& e) {
+      return Changed(e, e.SetDirection(d), "direction " + DirectionName(e.working().effect, d));
+    };
   }
   if (verb == "colour") {
     const auto colour = ColourArg(arg);
-    if (!colour) return Refuse(problem, arg, "a colour R,G,B");
-    return [c = *colour](LightingEngine& e) { return Finish(e.SetEffectColour(c)); };
+    if (!colour) return Refuse(problem, arg, kColourForms);
+    return [c = *colour](LightingEngine& e) {
+      return Changed(e, e.SetEffectColour(c), "colour " + ColourText(c));
+    };
   }
   if (verb == "random") {
     if (arg != "on" && arg != "off") return Refuse(problem, arg, "on or off");
     return [on = arg == "on"](LightingEngine& e) {
-      return e.working().random_colour == on ? kExitOk : Finish(e.ToggleRandomColour());
+      const std::string what = std::string("random colours ") + (on ? "on" : "off");
+      if (e.working().random_colour == on) {
+        SayChanged("profile " + std::to_string(e.current_profile() + 1) + ": " + what + " already");
+        return kExitOk;
+      }
+      return Changed(e, e.ToggleRandomColour(), what);
     };
   }
   if (verb == "defaults") {
-    return [](LightingEngine& e) { return Finish(e.RestoreLightingDefaults()); };
+    return [](LightingEngine& e) {
+      const bool user = lighting::Contains(e.effect_list(), lighting::kUserEffect);
+      return Changed(e, e.RestoreLightingDefaults(),
+                     std::string("lighting defaults restored (effect ") + EffectName(e, 1) +
+                         ", brightness, speed, direction, colours" +
+                         (user ? ", and the user colours)" : ")"));
+    };
   }
   if (verb == "usermode" && args.positionals.empty()) {
     return [](LightingEngine& e) {
@@ -201,34 +227,34 @@ std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) 
   if (verb == "usermode") {
     const auto mode = Number(arg, 0, lighting::kUserModes - 1);
     if (!mode) return Refuse(problem, arg, Range(0, lighting::kUserModes - 1));
-    return [m = *mode](LightingEngine& e) { return Finish(e.SelectUserMode(m)); };
+    return [m = *mode](LightingEngine& e) {
+      return Changed(e, e.SelectUserMode(m), "user mode " + std::to_string(m));
+    };
   }
   if (verb == "paint") {
-    const auto control = ButtonArg(arg);
-    if (!control) {
-      return Refuse(problem, arg,
-                    "fn or " + Range(0, keys::kKeyButtonCount - 1) + " (a key button)");
-    }
+    const auto control = PaintableKeyControl(arg);
+    if (!control) return Refuse(problem, arg, kKeyForms);
     const auto colour = ColourArg(args.Positional(1));
-    if (!colour) return Refuse(problem, args.Positional(1), "a colour R,G,B");
-    return [id = *control, c = *colour](LightingEngine& e) {
+    if (!colour) return Refuse(problem, args.Positional(1), kColourForms);
+    return [id = *control, c = *colour, arg](LightingEngine& e) {
       if (e.working().effect != lighting::kUserEffect) {
-        return Fail(kExitFailed, "keys are painted in the user effect only (lighting effect 20)");
+        return Fail(kExitFailed, "keys are painted in the user effect only (lighting effect " +
+                                     EffectName(e, lighting::kUserEffect) + ")");
       }
       // As a person would: choose the paint colour and the paint tool, then click the key.
       e.LoadCurrentUserMode();
       int result = e.SetPaintColour(c);
       if (result == device::kOk && e.user_effect().settings.tool != 0) result = e.SetTool(0);
       if (result != device::kOk) return Finish(result);
-      return Finish(e.PaintKey(id));
+      return Changed(e, e.PaintKey(id), "painted " + arg + " " + ColourText(c));
     };
   }
   if (verb == "base") {
     const auto colour = ColourArg(arg);
-    if (!colour) return Refuse(problem, arg, "a colour R,G,B");
+    if (!colour) return Refuse(problem, arg, kColourForms);
     return [c = *colour](LightingEngine& e) {
       e.LoadCurrentUserMode();
-      return Finish(e.SetBaseColour(c));
+      return Changed(e, e.SetBaseColour(c), "base colour " + ColourText(c));
     };
   }
   if (verb == "tool") {
@@ -236,7 +262,7 @@ std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) 
     if (!tool) return Refuse(problem, arg, "0 or 1");
     return [t = *tool](LightingEngine& e) {
       e.LoadCurrentUserMode();
-      return Finish(e.SetTool(t));
+      return Changed(e, e.SetTool(t), "tool " + std::to_string(t));
     };
   }
   if (verb == "rename") {
@@ -244,13 +270,16 @@ std::optional<Action> ParseAction(const ParsedArgs& args, std::string* problem) 
       *problem = "NAME must be one line";
       return std::nullopt;
     }
-    return [name = QString::fromStdString(arg)](LightingEngine& e) {
+    return [arg](LightingEngine& e) {
       e.LoadCurrentUserMode();
-      return Finish(e.RenameUserMode(name));
+      const int mode = e.user_effect().mode;
+      return Changed(e, e.RenameUserMode(QString::fromStdString(arg)),
+                     "user mode " + std::to_string(mode) + " renamed " + Quoted(arg));
     };
   }
   if (verb == "send-colours") {
-    return [](LightingEngine& e) { return Finish(e.SendUserColourMap()); };
+    return
+        [](LightingEngine& e) { return Changed(e, e.SendUserColourMap(), "user colour map sent"); };
   }
   *problem = "unknown command " + Quoted(verb);
   return std::nullopt;
@@ -304,37 +333,73 @@ int RunLighting(const ParsedArgs& args) {
 
 const Syntax kLightingSyntax{
     .verbs = {
-        {"show", {}, "the lighting settings of the keyboard's current profile"},
-        {"effect", {.positionals = {"N"}}, "select effect N of the keyboard's effect list"},
-        {"brightness", {.positionals = {"P"}}, "set the brightness, 0 to 4"},
-        {"speed", {.positionals = {"P"}}, "set the effect's speed, 0 to 4"},
+        {"show",
+         {.options = {{"--json"}}},
+         "the lighting settings of the keyboard's current profile, with names",
+         "--json"},
+        {"effect",
+         {.positionals = {"EFFECT"}},
+         "select an effect of the keyboard's effect list by its name (any case; the start of\n"
+         "the name is enough when it fits one effect) or its number; 'lighting show' lists them",
+         "rainbow"},
+        {"brightness", {.positionals = {"P"}}, "set the brightness, 0 to 4", "3"},
+        {"speed", {.positionals = {"P"}}, "set the effect's speed, 0 (slow) to 4 (fast)", "2"},
         {"direction",
          {.positionals = {"D"}},
-         "set the effect's direction: left, right, up, down, spread or converge"},
-        {"colour", {.positionals = {"R,G,B"}}, "set the effect's colour"},
-        {"random", {.positionals = {"on|off"}}, "random colours on or off"},
-        {"four-colour", {.positionals = {"K"}}, "choose the four-colour setting, 0 to 3"},
-        {"report-rate", {.positionals = {"K"}}, "choose the report rate, 0 to 3"},
+         "set the effect's direction: left, right, up, down, spread or converge (the effect\n"
+         "shows one pair of them), or 255 (left, up, spread) and 0 (right, down, converge)",
+         "left"},
+        {"colour",
+         {.positionals = {"COLOUR"}},
+         "set the effect's colour: R,G,B (0 to 255 each), #rrggbb or rrggbb",
+         "#ff8000",
+         "color"},
+        {"random", {.positionals = {"on|off"}}, "random colours on or off", "on"},
+        {"four-colour",
+         {.positionals = {"K"}},
+         "choose the four-colour setting, 0 to 3",
+         "1",
+         "four-color"},
+        {"report-rate",
+         {.positionals = {"RATE"}},
+         "set how often the keyboard reports: 125, 250, 500 or 1000 (Hz), or the choice 0 to 3",
+         "1000"},
         {"defaults", {}, "restore the lighting defaults and the user colours"},
         {"usermode",
          {.positionals = {"N"}, .optional_positionals = 1},
-         "show the user modes, or select user mode N (0 to 9)"},
+         "show the user modes, or select user mode N (0 to 9)",
+         "3"},
         {"paint",
-         {.positionals = {"BUTTON", "R,G,B"}},
-         "paint a key (button 0 to 105, or fn) in the user effect"},
-        {"base", {.positionals = {"R,G,B"}}, "set the user effect's base colour"},
-        {"tool", {.positionals = {"T"}}, "choose the user effect's tool, 0 or 1"},
-        {"rename", {.positionals = {"NAME"}}, "rename the current user mode"},
-        {"send-colours", {}, "send the user colour map to the keyboard"},
+         {.positionals = {"KEY", "COLOUR"}},
+         "paint a key in the user effect. KEY is its name as the window shows it (A, F12, Num7,\n"
+         "Right Shift; any case, blanks optional), its skin key (KEY_01E), its button number\n"
+         "0 to 105, or fn; COLOUR as for 'lighting colour'",
+         "Num7 #00ff00"},
+        {"base",
+         {.positionals = {"COLOUR"}},
+         "set the user effect's base colour, as for 'lighting colour'",
+         "20,20,20"},
+        {"tool", {.positionals = {"T"}}, "choose the user effect's tool, 0 or 1", "0"},
+        {"rename", {.positionals = {"NAME"}}, "rename the current user mode", "Sunset"},
+        {"send-colours", {}, "send the user colour map to the keyboard", "", "send-colors"},
     }};
 
 TARVIKCTL_COMMAND(
     {.name = "lighting",
      .order = 30,
-     .usage = "  lighting show|effect N|brightness P|speed P|direction D|colour R,G,B|\n"
-              "           random on|off|four-colour K|report-rate K|defaults|usermode [N]|\n"
-              "           paint BUTTON R,G,B|base R,G,B|tool T|rename NAME|send-colours\n"
+     .usage = "  lighting show|effect EFFECT|brightness P|speed P|direction D|colour COLOUR|\n"
+              "           random on|off|four-colour K|report-rate RATE|defaults|usermode [N]|\n"
+              "           paint KEY COLOUR|base COLOUR|tool T|rename NAME|send-colours\n"
               "                         the keyboard's lighting on its current profile\n",
+     .help = "The lighting of the profile the keyboard has on board (see 'tarvikctl profile').\n"
+             "Every change prints one line saying what it changed; -q silences it.\n"
+             "\n"
+             "examples:\n"
+             "  tarvikctl lighting show\n"
+             "  tarvikctl lighting effect rainbow\n"
+             "  tarvikctl lighting color #ff8000\n"
+             "  tarvikctl lighting report-rate 1000\n"
+             "  tarvikctl lighting effect custom && tarvikctl lighting paint F12 255,0,0\n",
      .syntax = kLightingSyntax,
      .run = RunLighting});
 
