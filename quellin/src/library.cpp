@@ -69,13 +69,15 @@ void Library::NoteFailure(const char* what, const Collection& collection,
 }
 
 bool Library::Send(const Collection& collection, std::span<const uint8_t> report) {
+  // Traced before it goes: the reply may arrive, and be traced by the reader, before the
+  // write returns. A write that fails is followed by its "!" line.
+  trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
+  LogReport("> ", report);
   const Transfer sent = backend_->WriteOutput(collection, report);
   if (!sent.ok()) {
     NoteFailure("write to", collection, report, sent.error);
     return false;
   }
-  trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
-  LogReport("> ", report);
   return true;
 }
 
@@ -99,13 +101,13 @@ int Library::WriteStanding(const QuellinUnitSelector& selector, std::span<const 
 int Library::SendFeature(const QuellinUnitSelector& selector, std::span<const uint8_t> report) {
   int sent = 0;
   for (const Collection& collection : Matching(selector)) {
+    trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
+    LogReport("> feature ", report);
     const Transfer sent_now = backend_->SendFeature(collection, report);
     if (!sent_now.ok()) {
       NoteFailure("feature report to", collection, report, sent_now.error);
       continue;
     }
-    trace_.Report(simkbd::TraceDirection::kToKeyboard, report);
-    LogReport("> feature ", report);
     ++sent;
   }
   return sent;

@@ -106,10 +106,10 @@ TEST_F(DeviceLinkSimTest, UnplugInTheMiddleOfALongWriteFailsCleanlyAndTheNextAtt
   std::vector<uint8_t> area(60 * kMaxPayload);
   std::iota(area.begin(), area.end(), uint8_t{1});
   ASSERT_EQ(sim_.Control("fault disconnect 20").rfind("ok", 0), 0u);
-  const auto started = std::chrono::steady_clock::now();
+  // The write fails because the keyboard went, not after waiting out its retries for
+  // replies that cannot come (kNoReply).
   const int result = commands().WriteMacroArea(area);
-  EXPECT_NE(result, kOk);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  EXPECT_TRUE(result == kNoDevice || result == kSendRefused) << DescribeResult(result);
   ASSERT_TRUE(WaitUntil([&] { return session.last_device_count() == 0; }));
 
   ASSERT_EQ(sim_.Control("plug").rfind("ok", 0), 0u);

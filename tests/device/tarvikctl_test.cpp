@@ -187,9 +187,8 @@ TEST(Tarvikctl, VerboseShowsTheFramesAndABadTracePathFails) {
   const testing::CommandRun verbose =
       testing::RunCommand("{ " + testing::BinaryFolder() + "/tarvikctl -v info 2>&1 >/dev/null; }");
   EXPECT_EQ(verbose.exit_code, 0);
-  EXPECT_TRUE(verbose.out.rfind("> 04 ", 0) == 0 ||
-              verbose.out.find("\n> 04 ") != std::string::npos)
-      << verbose.out;
+  // Each request is traced before its reply.
+  EXPECT_EQ(verbose.out.rfind("> 04 ", 0), 0u) << verbose.out;
   EXPECT_NE(verbose.out.find("\n< 04 "), std::string::npos) << verbose.out;
 
   const testing::CommandRun bad = testing::RunCommand("QUELLIN_TRACE=/nonexistent/trace.txt " +

@@ -301,9 +301,11 @@ TEST_F(HidBackendTest, AFailedWriteLeavesItsReasonInTheTraceAndTheDiagnostics) {
   for (std::string line; std::getline(file, line);)
     lines.push_back(line);
   std::filesystem::remove(trace);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "! write to ff1c:0092 failed (Bad file descriptor): 04 2f 00 03",
-                       "> 04 2f 00 03"}));
+  // Each report is traced as it goes, and the failed one is followed by its reason.
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "> 04 2f 00 03", "! write to ff1c:0092 failed (Bad file descriptor): 04 2f 00 03",
+                "> 04 2f 00 03"}));
 }
 
 TEST(HidrawDescriptor, ANodeThatIsNotHidrawSaysWhy) {
