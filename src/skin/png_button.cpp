@@ -158,11 +158,15 @@ void CPngButton::DrawSurface(QPainter& painter, const QPixmap& surface) const {
 }
 
 void CPngButton::DrawFrame(QPainter& painter) const {
-  QPen pen(frame_colour_, 2);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+  // Four filled strips: the same pixels as a 2-pixel pen along the edge, without a stroker
+  // (the preview draws a hundred outlines twenty times a second).
+  constexpr int kWidth = 2;
+  const int w = width();
+  const int h = height();
+  painter.fillRect(0, 0, w, kWidth, frame_colour_);
+  painter.fillRect(0, h - kWidth, w, kWidth, frame_colour_);
+  painter.fillRect(0, kWidth, kWidth, h - 2 * kWidth, frame_colour_);
+  painter.fillRect(w - kWidth, kWidth, kWidth, h - 2 * kWidth, frame_colour_);
 }
 
 void CPngButton::DrawCaption(QPainter& painter) const {
