@@ -23,10 +23,15 @@ tarvik_install_deps() {
     "${missing[@]}"
 }
 
-# Configures and builds into $1 (default build/) with warnings as errors.
+# Configures and builds into $1 (default build/) with warnings as errors: every target, or
+# only the targets named after the folder.
 tarvik_build() {
   local build_dir=${1:-build}
+  shift || true
   cmake -S "$TARVIK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVIK_WERROR=ON
-  cmake --build "$build_dir" -j "$(nproc)"
+  local targets=()
+  local target
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
 }
