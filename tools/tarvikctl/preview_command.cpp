@@ -1,6 +1,7 @@
 // tarvikctl preview EFFECT: runs the lighting effect preview without the program's window and
 // prints each tick's key picture tints, or draws the ticks into a PNG.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -8,8 +9,11 @@
 
 #include "cli_output.h"
 #include "commands.h"
+#include "device/device_result.h"
+#include "lighting/effect_list.h"
 #include "lighting/preview/effect_preview.h"
 #include "lighting/preview/preview_random.h"
+#include "open_link.h"
 #include "preview_png.h"
 
 namespace tarvik::ctl {
@@ -66,6 +70,7 @@ struct Options {
   pv::PreviewInput input;
   long long ticks = kDefaultTicks;
   bool seeded = false;
+  bool all = false;
   std::string png;
 };
 
@@ -77,6 +82,7 @@ std::string ParseOptions(const ParsedArgs& args, Options* options) {
   }
   options->input.effect = static_cast<int>(effect);
   options->input.random_colour = args.Has("--random");
+  options->all = args.Has("--all");
   if (const std::string* ticks = args.Value("--ticks")) {
     if (!ParseInt(*ticks, 1, kMaxTicks, &options->ticks)) {
       return "--ticks must be a number from 1 to " + std::to_string(kMaxTicks);
@@ -116,10 +122,28 @@ std::vector<int> PicturesById() {
   return order;
 }
 
-void PrintTick(long long tick, const pv::PreviewFrame& frame, const std::vector<int>& order) {
+// What a key picture shows after a tick. Unknown until a tick sets or removes its tint: the
+// preview starts from whatever the window showed before.
+struct Look {
+  bool known = false;
+  bool tinted = false;
+  pv::Colour colour = 0;
+  friend bool operator==(const Look&, const Look&) = default;
+};
+
+// Prints one tick: with `all` every picture (untouched ones as "same"), otherwise only the
+// pictures whose look differs from the tick before.
+void PrintTick(long long tick, const pv::PreviewFrame& frame, const std::vector<int>& order,
+               bool all, std::array<Look, pv::kPictureCount>* looks) {
   for (int i : order) {
     const pv::PictureTint& tint = frame[i];
     const int id = pv::PictureControlIds()[i];
+    Look look = (*looks)[i];
+    if (tint.action == pv::TintAction::kSet) look = {true, true, tint.colour};
+    if (tint.action == pv::TintAction::kRemove) look = {true, false, 0};
+    const bool changed = look != (*looks)[i];
+    (*looks)[i] = look;
+    if (!all && !changed) continue;
     switch (tint.action) {
       case pv::TintAction::kSet:
         std::printf("%lld %d %02x%02x%02x\n", tick, id, pv::RedOf(tint.colour),
@@ -135,17 +159,58 @@ void PrintTick(long long tick, const pv::PreviewFrame& frame, const std::vector<
   }
 }
 
+std::string JoinEffects(const lighting::EffectList& list) {
+  std::string text;
+  for (const uint8_t effect : list) {
+    if (effect == 0) continue;
+    text += (text.empty() ? "" : " ") + std::to_string(effect);
+  }
+  return text;
+}
+
+// The preview is the program's own approximation and runs with or without a keyboard; the
+// keyboard only tells whether it offers the effect at all. One line on standard error when it
+// does not, or when that could not be checked; the exit code stays the preview's.
+void CheckEffectOnKeyboard(int effect) {
+  const std::string unchecked =
+      "tarvikctl: note: effect " + std::to_string(effect) + " not checked against the keyboard: ";
+  std::string error;
+  auto link = OpenLink(&error);
+  if (!link) {
+    std::fprintf(stderr, "%s%s\n", unchecked.c_str(), error.c_str());
+    return;
+  }
+  if (link->DeviceCount() <= 0) {
+    std::fprintf(stderr, "%sno keyboard found\n", unchecked.c_str());
+    return;
+  }
+  profiles::ConfigBlock config{};
+  if (const int result = link->commands().ReadConfigBlock(config); result != device::kOk) {
+    std::fprintf(stderr, "%scannot read its effect list: %s\n", unchecked.c_str(),
+                 device::DescribeResult(result));
+    return;
+  }
+  const lighting::EffectList list = lighting::EffectListOf(config);
+  if (!lighting::Contains(list, effect)) {
+    std::fprintf(stderr,
+                 "tarvikctl: warning: the keyboard does not offer effect %d (it offers %s)\n",
+                 effect, JoinEffects(list).c_str());
+  }
+}
+
 int RunPreview(const ParsedArgs& args) {
   Options options;
   const std::string problem = ParseOptions(args, &options);
   if (!problem.empty()) return FailUsage(args.path, problem);
 
+  CheckEffectOnKeyboard(options.input.effect);
   pv::ClockRandom random(options.seeded ? &FixedSeconds : &pv::ClockRandom::WallClockSeconds);
   pv::EffectPreview preview(random);
   if (options.png.empty()) {
     const std::vector<int> order = PicturesById();
+    std::array<Look, pv::kPictureCount> looks{};
     for (long long tick = 1; tick <= options.ticks; ++tick) {
-      PrintTick(tick, preview.Tick(options.input), order);
+      PrintTick(tick, preview.Tick(options.input), order, options.all, &looks);
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
   }
@@ -165,18 +230,28 @@ int RunPreview(const ParsedArgs& args) {
 TARVIKCTL_COMMAND(
     {.name = "preview",
      .order = 35,
-     .usage =
-         "  preview EFFECT [--ticks N] [--random] [--direction D] [--colour R,G,B] [--seed S]\n"
-         "          [--png FILE]   run the lighting effect preview for N ticks (default 10) of\n"
-         "                         50 ms; D is 0..255 or left|up|spread (255), "
-         "right|down|converge\n"
-         "                         (0); S fixes the time in seconds that seeds random effects.\n"
-         "                         Prints one line per key picture and tick, in control id order:\n"
-         "                         \"TICK ID RRGGBB\" (tinted, hex), \"TICK ID none\" (untinted) "
-         "or\n"
-         "                         \"TICK ID same\" (left as it was); --png draws the ticks "
-         "instead\n",
+     .usage = "  preview EFFECT [--ticks N] [--all] [--random] [--direction D] [--colour R,G,B]\n"
+              "          [--seed S] [--png FILE]   run the lighting effect preview\n",
+     .help =
+         "Runs the program's own preview of lighting effect EFFECT (0 to 255) for N ticks of\n"
+         "50 ms (default 10, at most 100000), without a window. It needs no keyboard; when one\n"
+         "is found and does not offer EFFECT, a warning says so on standard error, and when\n"
+         "none can be asked a note says the effect was not checked. Neither changes the exit\n"
+         "code.\n"
+         "\n"
+         "Prints one line per key picture that changed in a tick, in control id order:\n"
+         "\"TICK ID RRGGBB\" (tinted, hex) or \"TICK ID none\" (untinted). --all prints every\n"
+         "key picture in every tick, those left as they were as \"TICK ID same\".\n"
+         "\n"
+         "  --direction D   0 to 255, or left|up|spread (255), right|down|converge (0)\n"
+         "  --colour R,G,B  the effect colour, each 0 to 255\n"
+         "  --random        random colours\n"
+         "  --seed S        fixes the time in seconds that seeds random effects\n"
+         "  --png FILE      draws the ticks instead (at most 500), five keyboards to a row,\n"
+         "                  each labelled with its tick number\n"
+         "\nexample: tarvikctl preview 4 --ticks 20 --direction right --png strip.png\n",
      .syntax = {.options = {{"--ticks", "N"},
+                            {"--all"},
                             {"--random"},
                             {"--direction", "D"},
                             {"--colour", "R,G,B"},
