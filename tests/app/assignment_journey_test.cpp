@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "assign/default_layout.h"
 #include "assign/key_table_codec.h"
@@ -19,6 +18,7 @@
 #include "profiles/profile_file.h"
 #include "skin/rect_record.h"
 #include "support/sim_process.h"
+#include "support/wait_until.h"
 
 namespace tarvik::testing {
 namespace {
@@ -36,14 +36,8 @@ class AssignmentJourneyTest : public ::testing::Test {
     dialog_layout_ = platform::IniDocument::Load(skins + QStringLiteral("Composite.ini"));
   }
 
-  // Polls until the condition holds; the limit only ends a hopeless wait.
   static bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return testing::WaitUntil(condition, std::chrono::seconds(30), kDesktopLook);
   }
 
   // The program's windows with its caption: the main window first shown, then the dialog.

@@ -9,14 +9,12 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "support/run_command.h"
+#include "support/wait_until.h"
 
 namespace tarvik::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 pid_t Spawn(const std::vector<std::string>& argv, int keep_fd = -1) {
   const pid_t pid = fork();
@@ -75,10 +73,9 @@ bool ChildProcess::running() {
 }
 
 int ChildProcess::Wait(int limit_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
-  while (running()) {
-    if (Clock::now() > deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!WaitUntil([this] { return !running(); }, std::chrono::milliseconds(limit_ms),
+                 std::chrono::milliseconds(5))) {
+    return -1;
   }
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
@@ -128,18 +125,18 @@ DesktopSession::DesktopSession(bool with_tray) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   if (with_tray) {
     // The tray is there once its window is; a trayer that gave up early is started again.
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    for (;;) {
-      if (!trayer_.running()) {
-        trayer_ = ChildProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                "request", "--height", "28"});
-      }
-      if (!VisibleWindows(trayer_.pid()).empty()) break;
-      if (Clock::now() > deadline) {
-        error_ = "trayer did not show its window on " + display_;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool shown = WaitUntil(
+        [this] {
+          if (!trayer_.running()) {
+            trayer_ = ChildProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                    "request", "--height", "28"});
+          }
+          return !VisibleWindows(trayer_.pid()).empty();
+        },
+        std::chrono::seconds(60), kDesktopLook);
+    if (!shown) {
+      error_ = "trayer did not show its window on " + display_;
+      return;
     }
   }
   ready_ = true;

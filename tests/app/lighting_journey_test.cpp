@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "desktop_session.h"
 #include "keys/key_codes.h"
@@ -18,20 +17,15 @@
 #include "platform/ini_document.h"
 #include "skin/rect_record.h"
 #include "support/sim_process.h"
+#include "support/wait_until.h"
 
 namespace tarvik::testing {
 namespace {
 
 constexpr char kCaption[] = "Gaming Keyboard Settings";
 
-// Polls until the condition holds; the limit only ends a hopeless wait.
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+bool WaitForDesktop(const std::function<bool()>& condition) {
+  return WaitUntil(condition, std::chrono::seconds(30), kDesktopLook);
 }
 
 // The colour slot of a key button, by its key code.
@@ -65,7 +59,7 @@ TEST(LightingJourneyTest, PaintThreeKeysInTheUserEffect) {
       QString::fromStdString(BinaryFolder()) + QStringLiteral("/Skins/Main.ini"));
   ChildProcess program({BinaryFolder() + "/tarvik"});
   std::optional<WindowPlace> main;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitForDesktop([&] {
     for (const WindowPlace& w : desktop.VisibleWindowPlaces(program.pid())) {
       if (w.name.find(kCaption) != std::string::npos) main = w;
     }
@@ -78,13 +72,13 @@ TEST(LightingJourneyTest, PaintThreeKeysInTheUserEffect) {
   const QString data_folder = QDir::home().filePath(QStringLiteral("Documents/Tarvik_Q7M"));
 
   ASSERT_TRUE(click(QStringLiteral("CONTROL_DengStaPic")));
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(WaitForDesktop(
       [&] { return lighting::ReadSettingsFlag(data_folder, lighting::kLightingModeKey); }));
   // The user effect is the last in the chooser's list.
   ASSERT_TRUE(click(QStringLiteral("CONTROL_XGcombox")));
   ASSERT_TRUE(desktop.TypeKeys("End Return"));
-  ASSERT_TRUE(
-      WaitUntil([&] { return !sim.Dump("lighting").empty() && sim.Dump("lighting")[0] == 20; }));
+  ASSERT_TRUE(WaitForDesktop(
+      [&] { return !sim.Dump("lighting").empty() && sim.Dump("lighting")[0] == 20; }));
   ASSERT_TRUE(click(QStringLiteral("CONTROL_USERgjStaPic1")));  // paint with the paint colour
 
   const platform::IniDocument file =
@@ -97,7 +91,7 @@ TEST(LightingJourneyTest, PaintThreeKeysInTheUserEffect) {
     // Painted before, the key would tell nothing: it starts in another colour.
     ASSERT_NE(KeyboardColour(sim, slot), paint);
     ASSERT_TRUE(click(keys::SkinKeyOf(code)));
-    EXPECT_TRUE(WaitUntil([&] { return KeyboardColour(sim, slot) == paint; }))
+    EXPECT_TRUE(WaitForDesktop([&] { return KeyboardColour(sim, slot) == paint; }))
         << keys::SkinKeyOf(code).toStdString();
   }
   const platform::IniDocument saved =

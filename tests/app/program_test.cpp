@@ -7,11 +7,11 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "desktop_session.h"
 #include "support/run_command.h"
 #include "support/sim_process.h"
+#include "support/wait_until.h"
 
 namespace tarvik::testing {
 namespace {
@@ -54,12 +54,11 @@ class ProgramTest : public ::testing::Test {
   // Waits until the process's visible windows satisfy the condition; the limit only ends a
   // hopeless wait.
   bool WaitForWindows(ChildProcess& program, const std::function<bool(const Windows&)>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done(desktop_->VisibleWindows(program.pid()))) {
-      if (!program.running() || std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    bool met = false;
+    (void)WaitUntil(
+        [&] { return (met = done(desktop_->VisibleWindows(program.pid()))) || !program.running(); },
+        std::chrono::seconds(30), kDesktopLook);
+    return met;
   }
 
   bool Ok(const std::string& control) { return sim_.Control(control).rfind("ok", 0) == 0; }
