@@ -30,22 +30,13 @@
 #include "text/language_texts.h"
 #include "widgets/colour_button.h"
 #include "widgets/picture_slider.h"
+#include "window_test_application.h"
 
 namespace tarvik::app {
 namespace {
 
 using testing::RecordingPrompter;
 using testing::SimProcess;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "lighting_panel_test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-}
 
 QString DataFolder() {
   return QDir::home().filePath(QStringLiteral("Documents/Tarvik_Q7M"));

@@ -30,22 +30,13 @@
 #include "text/language_texts.h"
 #include "tray/menu_commands.h"
 #include "tray/tray_icon.h"
+#include "window_test_application.h"
 
 namespace tarvik::app {
 namespace {
 
 using testing::RecordingPrompter;
 using testing::SimProcess;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "main_window_test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-}
 
 // Lets the window's thread run until the condition holds; the limit only ends a hopeless
 // wait.
